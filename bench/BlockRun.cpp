@@ -18,8 +18,7 @@ class BlockHost final : public tw::BuildRunHost {
   std::string ResultName() const override { return name_; }
   bool DeleteOption() const override { return false; }
   std::string SeqFolder() const override { return folder_; }
-  void LoadfileList1() override { tw::LoadSeqFileList(folder_, list_); }
-  const tw::StringList &SeqFileList() const override { return list_; }
+  void SetSeqFileList(const tw::StringList &) override {}
   int ProgressPosition() const override { return position_; }
   void SetProgressPosition(int position) override { position_ = position; }
   void SetProgressMin(int) override {}
@@ -32,7 +31,6 @@ class BlockHost final : public tw::BuildRunHost {
  private:
   std::size_t block_;
   std::string folder_, name_;
-  tw::StringList list_;
   int position_ = 0;
 };
 

@@ -213,10 +213,8 @@ bool TForm1::DeleteOption() const { return CheckBox1->isChecked(); }
 
 std::string TForm1::SeqFolder() const { return unit1::SeqFolder(); }
 
-const StringList &TForm1::SeqFileList() const {
-  static const StringList released;
-  const StringList *list = unit1::SeqFileList();
-  return list != nullptr ? *list : released;
+void TForm1::SetSeqFileList(const StringList &names) {
+  if (StringList *list = unit1::SeqFileList()) *list = names;
 }
 
 int TForm1::ProgressPosition() const { return pg->Position(); }

@@ -74,7 +74,7 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   void Button6Click();
   void Button1Click();
   void Button5Click();
-  void LoadfileList1() override;
+  void LoadfileList1();
   void FormCreate();
   void FormClose();
 
@@ -82,7 +82,7 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   std::string ResultName() const override;
   bool DeleteOption() const override;
   std::string SeqFolder() const override;
-  const StringList &SeqFileList() const override;
+  void SetSeqFileList(const StringList &names) override;
   int ProgressPosition() const override;
   void SetProgressPosition(int position) override;
   void SetProgressMin(int min) override;

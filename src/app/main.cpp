@@ -2,9 +2,11 @@
 #include "app/Application.h"
 #include "app/Program.h"
 #include "platform/Signals.h"
+#include "platform/Termination.h"
 
 int main(int argc, char **argv) {
   tw::IgnoreFileSizeSignal();
+  tw::InstallTerminationCleanup();
   tw::Application app(argc, argv);
   tw::Program program;
   program.Show();

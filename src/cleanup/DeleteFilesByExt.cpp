@@ -1,7 +1,5 @@
 #include "cleanup/DeleteFilesByExt.h"
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -23,8 +21,7 @@ constexpr std::size_t kOpenLevels = 32;
 struct Level {
   std::string name;  // within its parent; empty for the starting folder
   Directory dir;     // closed while the walk is far below it
-  dev_t device = 0;  // the folder's identity when it was first opened
-  ino_t inode = 0;
+  FileId id;         // the folder's identity when it was first opened
   std::vector<DirEntry> entries;  // read whole once, when the walk enters
   std::size_t next = 0;           // the entry to look at next
 };
@@ -62,7 +59,7 @@ class LevelStack {
     for (std::size_t k = open + 1; k < levels_.size(); ++k) {
       Level &level = levels_[k];
       if (!levels_[k - 1].dir.OpenSubfolder(level.name, level.dir).ok() ||
-          level.dir.Device() != level.device || level.dir.Inode() != level.inode) {
+          level.dir.Id() != level.id) {
         levels_.resize(k);
         return false;
       }
@@ -75,8 +72,7 @@ class LevelStack {
   void Enter(std::string name, Directory dir) {
     Level level;
     level.name = std::move(name);
-    level.device = dir.Device();
-    level.inode = dir.Inode();
+    level.id = dir.Id();
     level.entries = dir.Entries();
     level.dir = std::move(dir);
     levels_.push_back(std::move(level));
@@ -92,6 +88,35 @@ class LevelStack {
 
 bool IsWanted(std::string_view name, std::string_view wanted) {
   return SameExtension(ExtensionOf(name), wanted) || wanted == kEveryFile;
+}
+
+bool Walk(Directory start, const std::string &wantedExtension) {
+  const std::string wanted = NormaliseWantedExtension(wantedExtension);
+  // Depth-first, in the order the listing gives; each level's entries were
+  // read when the walk entered it.
+  LevelStack walk(std::move(start));
+  while (!walk.Empty()) {
+    if (walk.Deepest().next == walk.Deepest().entries.size()) {
+      walk.Leave();
+      continue;
+    }
+    if (!walk.ReopenDeepest()) continue;
+
+    Level &level = walk.Deepest();
+    const DirEntry entry = level.entries[level.next++];
+    // Every visited entry loses its read-only mark first: a subfolder before
+    // it is entered, a file before its name is even tested. Links are left
+    // as they are; a refusal is ignored.
+    level.dir.ClearReadOnly(entry.name);
+    if (entry.isFolder) {
+      walk.EnterSubfolder(entry.name);
+    } else if (IsWanted(entry.name, wanted) && !level.dir.DeleteFile(entry.name).ok()) {
+      // The first deletion that fails ends the whole walk, in every folder
+      // above as well: nothing after it is reset or deleted.
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -120,38 +145,18 @@ bool SameExtension(std::string_view a, std::string_view b) {
 }
 
 bool DeleteFilesByExt(const std::string &folder, const std::string &wantedExtension) {
-  const std::string wanted = NormaliseWantedExtension(wantedExtension);
-
   // The starting folder is opened by its path as given (a link given as the
   // folder itself is followed); one that cannot be opened holds nothing.
   Directory start;
   if (!Directory::Open(folder, start).ok()) return true;
+  return Walk(std::move(start), wantedExtension);
+}
 
-  // Depth-first, in the order the listing gives; each level's entries were
-  // read when the walk entered it.
-  LevelStack walk(std::move(start));
-  while (!walk.Empty()) {
-    if (walk.Deepest().next == walk.Deepest().entries.size()) {
-      walk.Leave();
-      continue;
-    }
-    if (!walk.ReopenDeepest()) continue;
-
-    Level &level = walk.Deepest();
-    const DirEntry entry = level.entries[level.next++];
-    // Every visited entry loses its read-only mark first: a subfolder before
-    // it is entered, a file before its name is even tested. Links are left
-    // as they are; a refusal is ignored.
-    level.dir.ClearReadOnly(entry.name);
-    if (entry.isFolder) {
-      walk.EnterSubfolder(entry.name);
-    } else if (IsWanted(entry.name, wanted) && !level.dir.DeleteFile(entry.name).ok()) {
-      // The first deletion that fails ends the whole walk, in every folder
-      // above as well: nothing after it is reset or deleted.
-      return false;
-    }
-  }
-  return true;
+bool DeleteFilesByExt(const Directory &folder, const std::string &wantedExtension) {
+  Directory start;
+  if (!folder.Duplicate(start).ok()) return true;
+  return Walk(std::move(start), wantedExtension);
 }
 
 }  // namespace tw
+

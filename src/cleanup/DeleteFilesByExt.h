@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Directory.h"
+
 namespace tw {
 
 // Puts a "." in front of a wanted extension that holds none.
@@ -39,5 +41,9 @@ std::string_view ExtensionOf(std::string_view name);
 bool SameExtension(std::string_view a, std::string_view b);
 
 bool DeleteFilesByExt(const std::string &folder, const std::string &wantedExtension);
+
+// The same in a folder already open: the walk starts from that very folder,
+// whatever its path has come to mean since it was opened.
+bool DeleteFilesByExt(const Directory &folder, const std::string &wantedExtension);
 
 }  // namespace tw

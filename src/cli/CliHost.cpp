@@ -1,16 +1,27 @@
 #include "cli/CliHost.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <utility>
+
+#include "platform/ErrorCode.h"
 
 namespace tw::cli {
 namespace {
+
+// Raises StreamFailure when the stream has failed.
+void Check(std::FILE *stream) {
+  if (!std::ferror(stream)) return;
+  const int errnum = errno;
+  const char *name = stream == stdout ? "standard output" : "standard error";
+  throw StreamFailure(std::string("cannot write to ") + name + ": " + SystemErrorText(errnum));
+}
 
 void PutLine(std::FILE *stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
+  Check(stream);
 }
 
 }  // namespace
@@ -21,11 +32,15 @@ CliHost::CliHost(std::string folder, std::string resultName, bool deleteOption, 
       deleteOption_(deleteOption),
       progress_(stderr, progress) {}
 
-void CliHost::LoadfileList1() { LoadSeqFileList(folder_, seqFileList_); }
-
 void CliHost::KeepInRangeAndShow() {
   position_ = std::clamp(position_, min_, std::max(min_, max_));
   progress_.Show(position_ - min_, max_ - min_);
+  Check(stderr);
+}
+
+void CliHost::ClearProgress() {
+  progress_.Clear();
+  Check(stderr);
 }
 
 void CliHost::SetProgressPosition(int position) {
@@ -44,18 +59,20 @@ void CliHost::SetProgressMax(int max) {
 }
 
 void CliHost::AppendLog(std::string_view line) {
-  progress_.Clear();
+  ClearProgress();
   PutLine(stdout, line);
 }
 
 void CliHost::ShowMessage(std::string_view text) {
-  progress_.Clear();
+  ClearProgress();
   PutLine(text == kMsgDone ? stdout : stderr, text);
 }
 
 void CliHost::ShowError(std::string_view text) {
   progress_.Clear();
-  PutLine(stderr, text);
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace tw::cli

@@ -3,10 +3,15 @@
 // The log lines and "Done!!!" go to stdout, one a line; every other message
 // to stderr. The progress bar is a line on stderr when stderr is a
 // terminal. The output is written through large blocks: the bytes are the
-// same as the window's.
+// same as the window's. A line that cannot be written (stdout on a full
+// disk, a pipe whose reader has gone) raises StreamFailure, which ends the
+// run like any failure: before the result is in place it is not replaced,
+// and nothing is deleted after it.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "cli/ProgressLine.h"
@@ -17,6 +22,13 @@ namespace tw::cli {
 // Large enough to keep the number of writes small on big plates.
 inline constexpr std::size_t kCliBlockSize = 1 << 20;
 
+// A standard stream that could not be written: "cannot write to standard
+// output: No space left on device".
+class StreamFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class CliHost final : public BuildRunHost {
  public:
   CliHost(std::string folder, std::string resultName, bool deleteOption, bool progress);
@@ -25,8 +37,8 @@ class CliHost final : public BuildRunHost {
   bool DeleteOption() const override { return deleteOption_; }
   std::string SeqFolder() const override { return folder_; }
 
-  void LoadfileList1() override;
-  const StringList &SeqFileList() const override { return seqFileList_; }
+  void SetSeqFileList(const StringList &) override {}
+  bool ReportsUnlistableFolder() const override { return true; }
 
   int ProgressPosition() const override { return position_; }
   void SetProgressPosition(int position) override;
@@ -39,16 +51,17 @@ class CliHost final : public BuildRunHost {
 
   std::size_t OutputBlockSize() const override { return kCliBlockSize; }
 
-  // Writes a message to stderr on a line of its own.
+  // Writes a message to stderr on a line of its own; a failure to do so is
+  // not reported, there being nowhere left to report it.
   void ShowError(std::string_view text);
 
  private:
   void KeepInRangeAndShow();
+  void ClearProgress();
 
   std::string folder_;
   std::string resultName_;
   bool deleteOption_;
-  StringList seqFileList_;
   int position_ = 0;
   int min_ = 0;
   int max_ = 100;

@@ -4,7 +4,9 @@
 //
 // Exit status: 0 after "Done!!!"; 1 when the run stops at an input check or
 // finds no .seq file; 2 when a file failure ends it; 64 for a wrong command
-// line.
+// line; 74 when the log or a message cannot be written to stdout or stderr.
+// SIGINT, SIGTERM and SIGHUP end it as they would any program, after its
+// work file is removed.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -15,7 +17,9 @@
 #include "fasta/Failures.h"
 #include "fasta/ShownMessage.h"
 #include "platform/Signals.h"
+#include "platform/StandardStreams.h"
 #include "platform/Terminal.h"
+#include "platform/Termination.h"
 
 #ifndef TIDEWELL_VERSION
 #define TIDEWELL_VERSION "unknown"
@@ -27,6 +31,7 @@ constexpr int kExitDone = 0;
 constexpr int kExitStopped = 1;
 constexpr int kExitFailed = 2;
 constexpr int kExitUsage = 64;
+constexpr int kExitStreamFailed = 74;
 
 constexpr const char *kUsage = "usage: tidewell-cli [--delete] FOLDER RESULT_NAME\n";
 
@@ -44,8 +49,8 @@ constexpr const char *kHelp =
     "\n"
     "The log and \"Done!!!\" go to standard output, other messages to standard\n"
     "error. Exit status: 0 done; 1 stopped at an input check or no .seq file;\n"
-    "2 a file failure ended the run (no partial FASTA file is left); 64 a wrong\n"
-    "command line.\n";
+    "2 a file failure ended the run (an existing result is left as it was);\n"
+    "64 a wrong command line; 74 the log or a message could not be written.\n";
 
 struct CommandLine {
   bool help = false;
@@ -83,21 +88,25 @@ CommandLine Parse(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // Before any file is opened: no file of the run may become stdout.
+  tw::OpenMissingStandardStreams();
+  tw::IgnoreBrokenPipeSignal();
   // A file-size limit then fails the write (a full disk) instead of killing
   // the program with its output half-written.
   tw::IgnoreFileSizeSignal();
+  tw::InstallTerminationCleanup();
   const CommandLine line = Parse(argc, argv);
   if (!line.error.empty()) {
     std::fprintf(stderr, "tidewell-cli: %s\n%s", line.error.c_str(), kUsage);
     return kExitUsage;
   }
-  if (line.help) {
-    std::fputs(kHelp, stdout);
-    return kExitDone;
-  }
-  if (line.version) {
-    std::printf("tidewell-cli %s\n", TIDEWELL_VERSION);
-    return kExitDone;
+  if (line.help || line.version) {
+    if (line.help) {
+      std::fputs(kHelp, stdout);
+    } else {
+      std::printf("tidewell-cli %s\n", TIDEWELL_VERSION);
+    }
+    return std::fflush(stdout) == 0 ? kExitDone : kExitStreamFailed;
   }
 
   tw::cli::CliHost host(line.operands[0], line.operands[1], line.deleteOption,
@@ -107,6 +116,9 @@ int main(int argc, char **argv) {
     return kExitDone;
   } catch (const tw::EAbort &) {
     return kExitStopped;
+  } catch (const tw::cli::StreamFailure &failure) {
+    host.ShowError(std::string("tidewell-cli: ") + failure.what());
+    return kExitStreamFailed;
   } catch (const std::exception &failure) {
     host.ShowError(tw::ShownMessage(failure.what()));
     return kExitFailed;

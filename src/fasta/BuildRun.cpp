@@ -6,6 +6,7 @@
 #include "fasta/Failures.h"
 #include "fasta/LineList.h"
 #include "fasta/SeqFile.h"
+#include "platform/ErrorCode.h"
 #include "platform/Path.h"
 
 namespace tw {
@@ -13,15 +14,32 @@ namespace {
 
 int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
-void WriteRecords(BuildRunHost &host, const std::string &folder, FastaFile &output) {
-  const StringList &names = host.SeqFileList();
+std::string FullPath(std::string_view folder, std::string_view name) {
+  return AbsolutePath(JoinPath(folder, name));
+}
+
+// The chosen folder, opened once. One that is missing by now reads as the
+// output's folder being missing ("Invalid filename."), as it always has.
+void OpenChosenFolder(const std::string &folder, Directory &dir) {
+  const Status status = Directory::Open(folder, dir);
+  if (!status.ok()) throw EInOutError(ErrorCodeFromErrno(status.errnum, ErrnoContext::Creating));
+}
+
+void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
+  for (const std::string &name : names) {
+    if (name.find_first_of("\r\n") != std::string::npos) throw ENameError(FullPath(folder, name));
+  }
+}
+
+void WriteRecords(BuildRunHost &host, const Directory &dir, std::string_view folder,
+                  const StringList &names, FastaFile &output) {
   LineList lines;
   std::string header = ">";
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  for (const std::string &name : names) {
     host.SetProgressPosition(host.ProgressPosition() + 1);
-    ReadSeqFile(JoinPath(folder, names[i]), lines);
+    ReadSeqFile(dir, name, FullPath(folder, name), lines);
     header.resize(1);
-    header.append(names[i]);
+    header.append(name);
     WriteFastaLine(output, header);
     for (std::size_t line = 0; line < lines.size(); ++line) WriteFastaLine(output, lines[line]);
   }
@@ -68,27 +86,32 @@ void RunFastaBuild(BuildRunHost &host) {
     host.Abort();
   }
 
+  Directory dir;
+  OpenChosenFolder(folder, dir);
   FastaFile output;
-  CreateFastaFile(output, OutputPath(folder, resultName), host.OutputBlockSize());
+  CreateFastaFile(output, dir, resultName + std::string(kFastaExtension), host.OutputBlockSize());
   try {
     host.SetProgressPosition(0);
     host.SetProgressMin(0);
-    host.LoadfileList1();
-    const std::size_t count = host.SeqFileList().size();
-    host.SetProgressMax(ClampToInt(count));
+    StringList names;
+    const Status listed = LoadSeqFileList(dir, names);
+    if (!listed.ok() && host.ReportsUnlistableFolder()) {
+      throw EListError(AbsolutePath(folder), StatusText(listed));
+    }
+    host.SetSeqFileList(names);
+    host.SetProgressMax(ClampToInt(names.size()));
 
-    if (count == 0) {
+    if (names.empty()) {
+      DiscardFastaFile(output);
       host.ShowMessage(kMsgNoSeqFiles);
-      CloseFastaFile(output);
       host.Abort();
     }
+    RefuseLineBreaksInNames(folder, names);
 
     host.ClearLog();
     host.AppendLog(kLogBuilding);
-    WriteRecords(host, folder, output);
+    WriteRecords(host, dir, folder, names, output);
     CloseFastaFile(output);
-  } catch (const EAbort &) {
-    throw;
   } catch (...) {
     DiscardFastaFile(output);
     throw;
@@ -98,7 +121,7 @@ void RunFastaBuild(BuildRunHost &host) {
   // copy of the sequences, so their files are never deleted after it.
   if (host.DeleteOption() && !output.writeThrough) {
     host.AppendLog(kLogDeleting);
-    DeleteFilesByExt(folder, std::string(kSeqExtension));
+    DeleteFilesByExt(dir, std::string(kSeqExtension));
   }
   host.ShowMessage(kMsgDone);
 }

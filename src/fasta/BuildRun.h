@@ -5,18 +5,23 @@
 // of a window: the result name, the delete option, the folder, the listed
 // names, the progress bar, the log, modal messages and the silent stop.
 //
-// In order: the two input checks; the output file created (an existing one
-// emptied); the progress bar reset; the folder listed; with no file, "No
-// .seq files in this folder!", the empty output closed and kept, a silent
-// stop; otherwise the log emptied and "Building your fasta files...", then
-// one record per listed name (header ">" and the name, then its lines); the
-// output closed; with the delete option "Waiting for delete seq files......"
-// and the clean-up of the folder's tree, unless the output went to a device
-// that keeps nothing; last "Done!!!".
+// In order: the input checks; the chosen folder opened, once, for the whole
+// run (everything after works inside that very folder); the output opened
+// (FastaFile.h: an existing result is refused here, or kept until the new one
+// is complete); the progress bar reset; the folder listed; with no file,
+// "No .seq files in this folder!" and a silent stop, nothing created or
+// changed; a listed name holding CR or LF ends the run before anything is
+// written; otherwise the log emptied and "Building your fasta files...",
+// then one record per listed name (header ">" and the name, then its
+// lines); the output closed, synced and put in place of the result; with
+// the delete option "Waiting for delete seq files......" and the clean-up
+// of the folder's tree, unless the output went to a device that keeps
+// nothing; last "Done!!!".
 //
-// A failure after the output was created (a file that cannot be read, a
-// write or close that fails) removes the output, so that no partial FASTA
-// is left, and reaches the host as the failure itself (Failures.h).
+// A failure after the output was opened (a file that cannot be read, a
+// write, sync or close that fails) removes the work file, so an existing
+// result keeps its bytes and no partial FASTA is left, and reaches the host
+// as the failure itself (Failures.h). Nothing is deleted after a failure.
 #pragma once
 
 #include <cstddef>
@@ -46,9 +51,8 @@ class BuildRunHost {
   virtual bool DeleteOption() const = 0;
   virtual std::string SeqFolder() const = 0;
 
-  // Empties SeqFileList and fills it from SeqFolder (LoadSeqFileList).
-  virtual void LoadfileList1() = 0;
-  virtual const StringList &SeqFileList() const = 0;
+  // Takes the names this run listed, in the order of their records.
+  virtual void SetSeqFileList(const StringList &names) = 0;
 
   // The progress bar keeps its position within Min and Max.
   virtual int ProgressPosition() const = 0;
@@ -67,6 +71,11 @@ class BuildRunHost {
 
   // The block through which the output is written.
   virtual std::size_t OutputBlockSize() const { return kFastaBlockSize; }
+
+  // Whether a folder whose entries cannot be read ends the run with the
+  // reason (EListError). When not, it counts as a folder without sequence
+  // files, as the window shows it.
+  virtual bool ReportsUnlistableFolder() const { return false; }
 };
 
 // The output path: folder, "/", result name, ".fasta".

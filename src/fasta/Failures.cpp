@@ -20,4 +20,29 @@ EInOutError::EInOutError(int code) : Failure(InOutErrorMessage(code)), code_(cod
 EFOpenError::EFOpenError(const std::string &fullPath, const std::string &systemText)
     : Failure("Cannot open file \"" + fullPath + "\". " + systemText) {}
 
+EListError::EListError(const std::string &fullPath, const std::string &systemText)
+    : Failure("Cannot list folder \"" + fullPath + "\". " + systemText) {}
+
+namespace {
+
+std::string WithLineBreaksShown(const std::string &text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c == '\r') {
+      shown += "<CR>";
+    } else if (c == '\n') {
+      shown += "<LF>";
+    } else {
+      shown.push_back(c);
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
+ENameError::ENameError(const std::string &fullPath)
+    : Failure("Cannot use the file \"" + WithLineBreaksShown(fullPath) +
+              "\": its name holds a line break") {}
+
 }  // namespace tw

@@ -5,6 +5,11 @@
 //   EInOutError(112) .what() => "I/O error 112"
 //   EFOpenError("/plate/x.seq", "Is a directory")
 //                    .what() => "Cannot open file \"/plate/x.seq\". Is a directory"
+//   EListError("/plate", "Too many open files")
+//                    .what() => "Cannot list folder \"/plate\". Too many open files"
+//   ENameError("/plate/b.seq\r\n>x.seq")
+//                    .what() => "Cannot use the file \"/plate/b.seq<CR><LF>>x.seq\": its name
+//                                holds a line break"
 //   EAbort()         .what() => "Operation aborted"   (never shown)
 #pragma once
 
@@ -36,6 +41,21 @@ class EInOutError : public Failure {
 class EFOpenError : public Failure {
  public:
   EFOpenError(const std::string &fullPath, const std::string &systemText);
+};
+
+// A folder whose entries cannot be read (where that is not simply taken
+// for a folder without sequence files).
+class EListError : public Failure {
+ public:
+  EListError(const std::string &fullPath, const std::string &systemText);
+};
+
+// A file whose name holds CR or LF: as a header line it would break the
+// file's lines (and could forge records). CR and LF are shown as <CR> and
+// <LF>.
+class ENameError : public Failure {
+ public:
+  explicit ENameError(const std::string &fullPath);
 };
 
 // The message of an EInOutError of a given code.

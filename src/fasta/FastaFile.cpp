@@ -1,20 +1,34 @@
 #include "fasta/FastaFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "fasta/Failures.h"
+#include "platform/ErrorCode.h"
+#include "platform/Path.h"
 
 namespace tw {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kWorkMark = ".tidewell-";
+constexpr std::size_t kWorkRandomLetters = 6;
+constexpr unsigned kNewFilePermissions = 0666;  // less the umask, as for any new file
+
+void Raise(const Status &status) {
+  if (!status.ok()) throw EInOutError(status.code);
+}
 
 void WritePending(FastaFile &file) {
   const std::size_t count = file.pending;
   file.pending = 0;  // a failed block is lost, the file stays open
   const Status status = file.handle.Write(file.buffer.get(), count);
-  if (!status.ok()) throw EInOutError(status.code);
+  if (!status.ok()) {
+    if (file.failedCode == 0) file.failedCode = status.code;
+    throw EInOutError(status.code);
+  }
 }
 
 void Put(FastaFile &file, std::string_view bytes) {
@@ -27,22 +41,93 @@ void Put(FastaFile &file, std::string_view bytes) {
   }
 }
 
+std::uint64_t Fnv1a(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// Work files that a killed run of the same result left behind are removed;
+// one that a running run holds (locked) refuses this run, as the sharing
+// violation, before anything is changed. A folder that cannot be listed
+// here keeps its leftovers: the run itself needs none of this.
+void RemoveLeftoverWorkFiles(const Directory &folder, const std::string &prefix) {
+  std::vector<std::string> leftovers;
+  for (const DirEntry &entry : folder.Entries()) {
+    if (entry.name.size() == prefix.size() + kWorkRandomLetters &&
+        entry.name.compare(0, prefix.size(), prefix) == 0 && !entry.isFolder) {
+      Raise(folder.CheckNotLocked(entry.name));
+      leftovers.push_back(entry.name);
+    }
+  }
+  for (const std::string &name : leftovers) folder.DeleteFile(name);
+}
+
 }  // namespace
 
-void CreateFastaFile(FastaFile &file, const std::string &path, std::size_t blockSize) {
-  file.path = path;
-  file.open = false;
-  file.created = false;
-  file.pending = 0;
+std::string WorkFilePrefix(std::string_view resultName) {
+  std::string prefix = ".";
+  prefix.append(resultName);
+  prefix.append(kWorkMark);
+  if (prefix.size() + kWorkRandomLetters <= MaxNameBytes()) return prefix;
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(resultName)));
+  return std::string(kWorkMark) + hash + "-";
+}
+
+void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
+                     std::size_t blockSize) {
+  DiscardFastaFile(file);
+  file.resultName = resultName;
+  file.workName.clear();
+  file.keepPermissions = false;
+  file.failedCode = 0;
   file.writeThrough = false;
   file.blockSize = std::max<std::size_t>(blockSize, 1);
   file.buffer.reset(new char[file.blockSize]);  // no need to clear it
 
-  const Status status = CreateForWriting(path, file.handle);
-  if (!status.ok()) throw EInOutError(status.code);
-  file.open = true;
+  // The result is an entry of the chosen folder: a name that would lead into
+  // another folder is one the folder cannot hold.
+  if (resultName.find(kPathSeparator) != std::string::npos) throw EInOutError(kErrInvalidName);
+  file.folder = &folder;
+
+  EntryInfo info;
+  Raise(file.folder->Inspect(resultName, info));
+  if (info.kind == EntryKind::Link) {
+    EntryInfo target;
+    if (file.folder->Inspect(resultName, target, true).ok() && target.kind == EntryKind::CharDevice) {
+      info = target;
+    }
+  }
+  switch (info.kind) {
+    case EntryKind::CharDevice:
+      Raise(file.folder->OpenDevice(resultName, file.handle));
+      file.writeThrough = true;
+      file.open = true;
+      return;
+    case EntryKind::Folder:
+    case EntryKind::Other:  // a FIFO, a socket, a block device
+      throw EInOutError(kErrAccessDenied);
+    case EntryKind::File:
+      if (info.ReadOnly()) throw EInOutError(kErrAccessDenied);
+      Raise(file.folder->CheckNotLocked(resultName));
+      file.keepPermissions = true;
+      file.permissions = info.permissions;
+      break;
+    case EntryKind::Link:  // replaced by the result, never written through
+    case EntryKind::Missing:
+      break;
+  }
+
+  const std::string prefix = WorkFilePrefix(resultName);
+  RemoveLeftoverWorkFiles(folder, prefix);
+  Raise(file.folder->CreateUniqueFile(prefix, kNewFilePermissions, file.handle, file.workName));
   file.created = true;
-  file.writeThrough = file.handle.Kind() == FileKind::Char;
+  file.open = true;
+  file.removeOnTermination.Arm(folder, file.workName);
 }
 
 void WriteFastaLineThroughBlocks(FastaFile &file, std::string_view text) {
@@ -52,27 +137,45 @@ void WriteFastaLineThroughBlocks(FastaFile &file, std::string_view text) {
 }
 
 void CloseFastaFile(FastaFile &file) {
+  if (file.failedCode != 0) {
+    const int code = file.failedCode;
+    DiscardFastaFile(file);
+    throw EInOutError(code);
+  }
   if (file.pending > 0) WritePending(file);
+  if (file.workName.empty()) {  // a device
+    file.open = false;
+    Raise(file.handle.Close());
+    return;
+  }
+  if (file.keepPermissions) Raise(file.handle.SetPermissions(file.permissions));
+  Raise(file.handle.Sync());
+  // From here a signal leaves the work file behind rather than risk removing
+  // a file of that name that is no longer this one; the next run of the
+  // same result removes it.
+  file.removeOnTermination.Disarm();
+  // Renamed while still open, so that a folder that refuses the rename
+  // (marked append-only) is left with the work file emptied.
+  Raise(file.folder->Rename(file.workName, file.resultName));
+  file.created = false;
   file.open = false;
-  const Status status = file.handle.Close();
-  if (!status.ok()) throw EInOutError(status.code);
+  Raise(file.handle.Close());
+  Raise(file.folder->Sync());
 }
 
 void DiscardFastaFile(FastaFile &file) noexcept {
   file.pending = 0;
   file.open = false;
-  if (file.created && file.handle.Kind() == FileKind::Disk) {
-    // Emptied first, through the descriptor: when the name cannot be removed
-    // (a folder marked append-only) or no longer names this file, what stays
-    // behind is empty, never half-written.
+  file.removeOnTermination.Disarm();
+  if (file.created) {
+    // Emptied first, through the descriptor, so that a work file that
+    // cannot be removed (a folder marked append-only) stays behind empty;
+    // removed while still locked, so that no other run can have taken it.
     file.handle.Truncate();
-    if (file.handle.IsNamedBy(file.path)) {
-      file.handle.Close();
-      RemoveFile(file.path);
-    }
+    file.folder->DeleteFile(file.workName);
+    file.created = false;
   }
   file.handle.Close();
-  file.created = false;
 }
 
 }  // namespace tw

@@ -1,15 +1,24 @@
 // The FASTA file the build run writes.
 //
-// Output goes through a buffer of a fixed block size: the file receives one
-// write for each full block while the run goes on, and the rest at close.
-// A character device (/dev/null, a terminal) is written through: each line
+// The result is replaced whole or not at all. It is written into a hidden
+// work file of its folder (".<result>.tidewell-" and six random letters:
+// never a "*.seq" name, never one taken for a result), and only when every
+// byte is written and the file synced is the work file renamed over the
+// result, closed, and the folder synced. Until then an existing result keeps its
+// bytes; a run that ends early removes its work file, also when a signal
+// ends the program (Termination.h).
+//
+// Output goes through a buffer of a fixed block size: the work file
+// receives one write for each full block while the run goes on, and the
+// rest at close. A result name that is, or links to, a character device
+// (/dev/null, a terminal) is written to directly and through: each line
 // reaches it as soon as its line end is in the buffer. Every line ends in
 // CR LF; texts go in byte for byte. The bytes are the same whatever the
 // block size.
 //
-//   CreateFastaFile(f, "/plate/run1.fasta");
+//   CreateFastaFile(f, plate, "run1.fasta");
 //   WriteFastaLine(f, ">a.seq");   WriteFastaLine(f, "ACGT");
-//   CloseFastaFile(f);             => the file holds ">a.seq\r\nACGT\r\n"
+//   CloseFastaFile(f);             => plate/run1.fasta holds ">a.seq\r\nACGT\r\n"
 //
 // Each operation raises EInOutError with the code of the failed step.
 #pragma once
@@ -20,26 +29,45 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Directory.h"
 #include "platform/File.h"
+#include "platform/Termination.h"
 
 namespace tw {
 
 // The block of the window's runs.
 inline constexpr std::size_t kFastaBlockSize = 128;
 
+// The start of the name of every work file of a result: its own leftovers,
+// after the program was killed, are recognised by it.
+//   ".run1.fasta.tidewell-" for "run1.fasta"; a hashed form for long names
+std::string WorkFilePrefix(std::string_view resultName);
+
 struct FastaFile {
-  std::string path;
+  const Directory *folder = nullptr;  // the result's folder, open for the whole run
+  std::string resultName;  // the result's name in that folder
+  std::string workName;    // the file written; empty when writing to a device
+  bool keepPermissions = false;
+  unsigned permissions = 0;  // of the result replaced, given to the new one
   bool open = false;
-  bool created = false;  // CreateFastaFile succeeded: the file is ours
+  bool created = false;    // the work file is ours: remove it if the run fails
+  int failedCode = 0;      // a write failed: the file can never become the result
   File handle;
   std::unique_ptr<char[]> buffer;
   std::size_t blockSize = kFastaBlockSize;
   std::size_t pending = 0;
   bool writeThrough = false;
+  TerminationCleanup removeOnTermination;
 };
 
-// Creates (or empties) the file at path and opens it for output.
-void CreateFastaFile(FastaFile &file, const std::string &path,
+// Opens the output for the result `resultName` of `folder`, which must stay
+// open until the file is closed or discarded: refuses an
+// existing result that is read-only (5), a folder (5), not a regular file
+// (5) or locked by a program writing it (32), a name holding "/" (123), a
+// work file of the same result in use by another run (32); removes the
+// result's leftover work files; creates a new work file. Nothing existing is
+// changed before every refusal has passed.
+void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
                      std::size_t blockSize = kFastaBlockSize);
 
 // The general path of WriteFastaLine: a line that fills the block, or a
@@ -60,15 +88,16 @@ inline void WriteFastaLine(FastaFile &file, std::string_view text) {
   WriteFastaLineThroughBlocks(file, text);
 }
 
-// Writes the pending bytes and releases the file. When the last write
-// fails the file stays open with nothing pending, so a second call
-// releases it.
+// Writes the pending bytes, syncs the work file, renames it over the result
+// and closes it, then syncs the folder. When any write of the file had
+// failed, nothing is renamed: the work file is removed and the failure
+// raised again. A failure once the rename is done (the close, the folder's
+// sync) is raised too, with the result in place.
 void CloseFastaFile(FastaFile &file);
 
-// After a failure: empties the file, releases it and removes it, so that no
-// partial output can be taken for a whole one. What cannot be removed by
-// name (reached through a link, or in a folder that forbids removal) stays
-// behind empty. A character device is left as it is. Never raises.
+// After a failure: removes the work file, so that an existing result stays
+// as it was and no partial output is left. A device is only released.
+// Never raises.
 void DiscardFastaFile(FastaFile &file) noexcept;
 
 }  // namespace tw

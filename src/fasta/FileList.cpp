@@ -5,15 +5,30 @@
 
 namespace tw {
 
-std::string SeqListingPattern(std::string_view folder) { return JoinPath(folder, "*.seq"); }
+std::string SeqListingPattern(std::string_view folder) { return JoinPath(folder, kSeqPattern); }
 
 void FindFilesToList(std::string_view pathPattern, StringList &list) {
   for (DirEntry &entry : FindEntries(pathPattern)) list.push_back(std::move(entry.name));
 }
 
+Status FindFilesToList(const Directory &folder, std::string_view pattern, StringList &list) {
+  std::vector<DirEntry> entries;
+  const Status status = folder.List(entries);
+  if (!status.ok()) return status;
+  for (DirEntry &entry : entries) {
+    if (MatchesPattern(entry.name, pattern)) list.push_back(std::move(entry.name));
+  }
+  return status;
+}
+
 void LoadSeqFileList(std::string_view folder, StringList &list) {
   list.clear();
   FindFilesToList(SeqListingPattern(folder), list);
+}
+
+Status LoadSeqFileList(const Directory &folder, StringList &list) {
+  list.clear();
+  return FindFilesToList(folder, kSeqPattern, list);
 }
 
 }  // namespace tw

@@ -17,9 +17,15 @@
 #include <string>
 
 #include "fasta/LineList.h"
+#include "platform/Directory.h"
 
 namespace tw {
 
 void ReadSeqFile(const std::string &path, LineList &lines);
+
+// The same for the entry `name` of an open folder; failures name the file
+// by fullPath.
+void ReadSeqFile(const Directory &folder, const std::string &name, const std::string &fullPath,
+                 LineList &lines);
 
 }  // namespace tw

@@ -1,23 +1,28 @@
-// An open folder, for walks that must never leave the tree they were given.
+// An open folder, and everything the tool does inside one.
 //
-// Subfolders are opened relative to their parent's descriptor with
-// O_NOFOLLOW | O_DIRECTORY, so a link, or a folder swapped for a link while
-// a walk runs, is never entered. Entries are read whole, in the order of
-// EntryNameLess (DirectorySearch.h), before the first is yielded: a walk
-// holds no open listing per level.
+// A run opens its folder once and then works relative to that descriptor:
+// it lists, reads, creates, renames and deletes by name within it, so a
+// path that comes to mean another folder meanwhile cannot mix two folders.
+// Subfolders are opened with O_NOFOLLOW | O_DIRECTORY, so a link, or a
+// folder swapped for a link while a walk runs, is never entered. Entries
+// are read whole, in the order of EntryNameLess (DirectorySearch.h), before
+// the first is yielded: a walk holds no open listing per level.
 //
-//   Directory dir;  Directory::Open("/plate", dir)         => ok
-//   dir.Entries()                                           => {{"A01.seq", false}, {"sub", true}}
-//   dir.OpenSubfolder("link-to-folder", sub)                => Status{...ELOOP/ENOTDIR}
-//   dir.ClearReadOnly("A01.seq")                             => owner write bit set again
+//   Directory dir;  Directory::Open("/plate", dir)          => ok
+//   dir.Entries()                                            => {{"A01.seq", false}, {"sub", true}}
+//   dir.OpenSubfolder("link-to-folder", sub)                 => Status{...ELOOP/ENOTDIR}
+//   dir.OpenForReading("A01.seq", file)                      => ok, read-locked
+//   dir.CreateUniqueFile(".r.fasta.tidewell-", 0666, f, n)  => ok, n == ".r.fasta.tidewell-Q3x9Zk"
+//   dir.Rename(n, "r.fasta")                                 => ok
 //   dir.DeleteFile("A01.seq")                                => ok
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/File.h"
+#include "platform/FileId.h"
 #include "platform/Status.h"
 
 namespace tw {
@@ -27,6 +32,19 @@ struct DirEntry {
   bool isFolder = false;
 
   bool operator==(const DirEntry &) const = default;
+};
+
+enum class EntryKind { Missing, File, Folder, Link, CharDevice, Other };
+
+// What an entry is, as seen without following a link (unless asked to).
+struct EntryInfo {
+  EntryKind kind = EntryKind::Missing;
+  unsigned permissions = 0;  // the low twelve bits of the mode
+  FileId id;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;  // nanoseconds since the epoch
+
+  bool ReadOnly() const { return (permissions & 0200) == 0; }  // owner write clear
 };
 
 class Directory {
@@ -44,29 +62,62 @@ class Directory {
   // Opens a subfolder of this one, never through a link.
   Status OpenSubfolder(const std::string &name, Directory &sub) const;
 
+  // A second descriptor of this same folder, never looked up by path.
+  Status Duplicate(Directory &copy) const;
+
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
 
   // The identity of the folder, to recognise it when it is opened again.
-  dev_t Device() const { return device_; }
-  ino_t Inode() const { return inode_; }
+  FileId Id() const { return id_; }
 
-  // Every entry but "." and "..", sorted; empty when it cannot be read.
+  // Every entry but "." and "..", sorted. A listing that fails gives its
+  // status and the entries read before the failure.
+  Status List(std::vector<DirEntry> &entries) const;
+  // The same, empty when the folder cannot be read.
   std::vector<DirEntry> Entries() const;
+
+  // What the entry is; Missing when there is none. With followLink, a link
+  // is described by what it points at (Missing when it dangles).
+  Status Inspect(const std::string &name, EntryInfo &info, bool followLink = false) const;
+
+  // Opens a sequence file for reading (see File.h). A link is followed.
+  Status OpenForReading(const std::string &name, File &file) const;
+
+  // Creates a new empty file whose name is `prefix` and six random letters
+  // or digits, never through a link and never over an existing entry, and
+  // write-locks it. The name is given back in `name`. The permissions are
+  // those of a new file: those given, less the umask.
+  Status CreateUniqueFile(const std::string &prefix, unsigned permissions, File &file,
+                          std::string &name) const;
+
+  // Opens, following a link, a character device (/dev/null, a terminal) to
+  // write to it directly.
+  Status OpenDevice(const std::string &name, File &file) const;
+
+  // Code 32 when another descriptor holds a lock on the regular file of that
+  // name (a program writing it); ok when it holds none or cannot be looked at.
+  Status CheckNotLocked(const std::string &name) const;
 
   // Gives the entry the owner's write bit if it lacks it (the read-only
   // mark cleared). A link is left as it is; a failure is ignored.
   void ClearReadOnly(const std::string &name) const;
 
+  // Puts an entry in the place of another of this folder, replacing it.
+  Status Rename(const std::string &from, const std::string &to) const;
+
+  // Brings the folder's entries (a rename, a new file) to the disk.
+  Status Sync() const;
+
   // Removes a file entry (a link is removed as a link).
   Status DeleteFile(const std::string &name) const;
 
  private:
+  friend class TerminationCleanup;
   Status Adopt(int fd);
 
   int fd_ = -1;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  FileId id_;
 };
 
 }  // namespace tw

@@ -20,6 +20,7 @@ inline constexpr int kErrFileNotFound = 2;
 inline constexpr int kErrPathNotFound = 3;
 inline constexpr int kErrTooManyOpenFiles = 4;
 inline constexpr int kErrAccessDenied = 5;
+inline constexpr int kErrInvalidHandle = 6;
 inline constexpr int kErrGeneralFailure = 31;
 inline constexpr int kErrSharingViolation = 32;
 inline constexpr int kErrReadBeyondEnd = 100;

@@ -1,7 +1,8 @@
 // The seam between the platform layer and the system.
 //
-// Every system call the layer makes goes through the table that Sys()
-// returns. Tests swap one entry (ScopedSysCalls) to make, say, the third
+// Every file-system call the layer makes goes through the table that Sys()
+// returns. (Start-up calls that set up the process itself, such as signal
+// handlers and the standard streams, do not: no test makes them fail.) Tests swap one entry (ScopedSysCalls) to make, say, the third
 // write fail with ENOSPC, where the real system cannot be brought to fail
 // that way. Nothing outside src/platform/ calls the system directly.
 #pragma once
@@ -28,6 +29,11 @@ struct SysCalls {
   int (*unlinkat)(int dirfd, const char *path, int flags);
   int (*fchmodat)(int dirfd, const char *path, mode_t mode, int flags);
   ssize_t (*getdents)(int fd, void *buffer, size_t count);
+  int (*getlock)(int fd, struct flock *lock);  // F_OFD_GETLK
+  int (*renameat)(int olddirfd, const char *oldpath, int newdirfd, const char *newpath);
+  int (*fsync)(int fd);
+  int (*fdatasync)(int fd);
+  int (*fchmod)(int fd, mode_t mode);
 };
 
 // The table in force.

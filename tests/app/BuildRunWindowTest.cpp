@@ -124,7 +124,7 @@ TEST(BuildRunWindow, ARefusedRunChangesNothing) {
   }
 }
 
-TEST(BuildRunWindow, AFolderWithoutSequenceFilesGetsAnEmptyFileAndAnEmptyBar) {
+TEST(BuildRunWindow, AFolderWithoutSequenceFilesGetsNothingAndAnEmptyBar) {
   TempDir dir;
   dir.Write("notes.txt", "n");
   Window window;
@@ -136,7 +136,7 @@ TEST(BuildRunWindow, AFolderWithoutSequenceFilesGetsAnEmptyFileAndAnEmptyBar) {
   window.PressFasta();
 
   EXPECT_EQ(boxes.Texts(), QStringList{"No .seq files in this folder!"});
-  EXPECT_EQ(ReadBytes(dir / "plate.fasta"), "");
+  EXPECT_FALSE(test::Exists(dir / "plate.fasta"));
   EXPECT_EQ(window.form.Memo1->toPlainText(), "typed by the user");
   EXPECT_EQ(window.form.pg->Position(), 0);
   EXPECT_EQ(window.form.pg->Max(), 0);

@@ -84,11 +84,12 @@ TEST(FolderChoice, CancelKeepsTheFolderAndEmptiesTheResultName) {
   }
 }
 
-// Which paths the system was asked for, refusing the probe's output.
+// Which paths the system was asked to open, and the refusal of every file
+// of the probe's output.
 std::vector<std::string> asked;
 constexpr char kProbe[] = "tidewell-probe.fasta";
 
-bool IsProbe(const char *path) { return std::string_view(path).ends_with(kProbe); }
+bool IsProbe(const char *path) { return std::string_view(path).find(kProbe) != std::string_view::npos; }
 
 TEST(FolderChoice, TheRootFolderGivesDoubledSeparatorsInTheNextRun) {
   TForm1 form;
@@ -100,16 +101,20 @@ TEST(FolderChoice, TheRootFolderGivesDoubledSeparatorsInTheNextRun) {
   EXPECT_EQ(unit1::SeqFolder(), "/");
   EXPECT_EQ(form.Label5->text(), "/");
 
-  // Nothing is written into "/": the output's creation is refused.
+  // The run opens "/" as it was chosen; nothing is written into it: the
+  // output's creation is refused.
   asked.clear();
   sys::SysCalls calls = sys::RealSysCalls();
   calls.open = [](const char *path, int flags, mode_t mode) {
     asked.emplace_back(path);
+    return sys::RealSysCalls().open(path, flags, mode);
+  };
+  calls.openat = [](int dirfd, const char *path, int flags, mode_t mode) {
     if (IsProbe(path)) {
       errno = EACCES;
       return -1;
     }
-    return sys::RealSysCalls().open(path, flags, mode);
+    return sys::RealSysCalls().openat(dirfd, path, flags, mode);
   };
   sys::ScopedSysCalls refuse(calls);
   form.Edit1->setText("tidewell-probe");
@@ -117,7 +122,7 @@ TEST(FolderChoice, TheRootFolderGivesDoubledSeparatorsInTheNextRun) {
   QTest::mouseClick(form.Button5, Qt::LeftButton);
 
   EXPECT_EQ(boxes.Texts(), QStringList{"File access denied."});
-  EXPECT_EQ(asked, std::vector<std::string>{"//tidewell-probe.fasta"});
+  EXPECT_EQ(asked, std::vector<std::string>{"/"});
 }
 
 // Qt's own picker, inspected from inside its event loop.

@@ -57,7 +57,7 @@ TEST(Cli, EachEndingHasItsStatusAndMessage) {
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
   }
-  EXPECT_EQ(ReadBytes(empty + "/result.fasta"), "");
+  EXPECT_FALSE(Exists(empty + "/result.fasta")) << "a folder without .seq files gets nothing";
   EXPECT_FALSE(Exists(plate + "/result.fasta")) << "no partial output";
   EXPECT_TRUE(Exists(plate + "/a.seq"));
 }

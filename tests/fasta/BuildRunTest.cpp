@@ -81,8 +81,7 @@ TEST(BuildRun, CompleteRunWritesEveryRecordInListingOrder) {
   FakeHost host = HostWithHistory(dir.path(), "run 1 ");
   host.onEvent = [&](const std::string &event) {
     if (event == "list") {
-      EXPECT_TRUE(Exists(output)) << "the output is created before the listing";
-      EXPECT_EQ(ReadBytes(output), "");
+      EXPECT_FALSE(Exists(output)) << "the result appears only when whole";
     }
   };
   ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
@@ -103,6 +102,7 @@ TEST(BuildRun, CompleteRunWritesEveryRecordInListingOrder) {
 
   // A second run with fewer files ends with the bar full at the new count.
   std::filesystem::remove(dir / "b.seq");
+  host.onEvent = nullptr;
   ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
   EXPECT_EQ(host.max, 3);
   EXPECT_EQ(host.position, 3);
@@ -148,7 +148,7 @@ TEST(BuildRun, OutputToADeviceNeverLeadsToTheDeletion) {
   EXPECT_EQ(host.messages, Strings{"Done!!!"});
 }
 
-TEST(BuildRun, NoSeqFilesLeavesAnEmptyOutputAndTheLogAsItWas) {
+TEST(BuildRun, NoSeqFilesChangesNothingAndLeavesTheLogAsItWas) {
   TempDir dir;
   const std::string output = dir.Write("out.fasta", "an earlier result");
   dir.Write("sub/deep.seq", "ACGT");
@@ -157,7 +157,9 @@ TEST(BuildRun, NoSeqFilesLeavesAnEmptyOutputAndTheLogAsItWas) {
 
   EXPECT_EQ(RunInProcess(host).ending, Ending::Stopped);
   EXPECT_EQ(host.messages, Strings{"No .seq files in this folder!"});
-  EXPECT_EQ(ReadBytes(output), "");
+  EXPECT_EQ(ReadBytes(output), "an earlier result");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2)
+      << "nothing created";
   EXPECT_EQ(host.position, 0);
   EXPECT_EQ(host.min, 0);
   EXPECT_EQ(host.max, 0);
@@ -236,16 +238,16 @@ TEST(BuildRun, ACloseThatFailsIsAFailureToo) {
   host.deleteOption = true;
   Outcome outcome;
   {
-    // The closes of a one-file run: the listing's two descriptors, the
-    // sequence file, then the output.
+    // The closes of a one-file run: the look for leftover work files, the
+    // listing, the sequence file, then the output; last the folder's own.
     test::FailCall fail(test::SysCall::Close, EIO, 4);
     outcome = RunInProcess(host);
-    EXPECT_EQ(fail.calls(), 4);
+    EXPECT_EQ(fail.calls(), 5);
   }
   EXPECT_EQ(outcome.ending, Ending::Failed);
   EXPECT_EQ(outcome.shown, "I/O error 1117.");
-  EXPECT_FALSE(Exists(dir / "out.fasta"));
-  EXPECT_TRUE(Exists(dir / "a.seq"));
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n") << "renamed, whole, before the close";
+  EXPECT_TRUE(Exists(dir / "a.seq")) << "nothing deleted after a failure";
   EXPECT_TRUE(host.messages.empty());
 }
 

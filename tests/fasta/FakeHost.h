@@ -33,11 +33,10 @@ class FakeHost : public BuildRunHost {
   std::string ResultName() const override { return resultName; }
   bool DeleteOption() const override { return deleteOption; }
   std::string SeqFolder() const override { return folder; }
-  void LoadfileList1() override {
+  void SetSeqFileList(const StringList &names) override {
     Record("list");
-    LoadSeqFileList(folder, seqFileList);
+    seqFileList = names;
   }
-  const StringList &SeqFileList() const override { return seqFileList; }
   int ProgressPosition() const override { return position; }
   void SetProgressPosition(int p) override { position = std::clamp(p, min, std::max(min, max)); }
   void SetProgressMin(int m) override {

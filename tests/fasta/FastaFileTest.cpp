@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +13,13 @@
 #include "fasta/SeqFile.h"
 #include "fasta/ShownMessage.h"
 #include "support/FaultInjection.h"
+#include "support/Nodes.h"
 #include "support/TempDir.h"
 
 namespace tw {
 namespace {
 
+using test::Exists;
 using test::ReadBytes;
 using test::TempDir;
 
@@ -25,6 +28,18 @@ off_t SizeOnDisk(const std::string &path) {
   EXPECT_EQ(::stat(path.c_str(), &st), 0);
   return st.st_size;
 }
+
+unsigned PermissionsOf(const std::string &path) {
+  struct stat st;
+  EXPECT_EQ(::stat(path.c_str(), &st), 0);
+  return st.st_mode & 07777;
+}
+
+// A folder with the open descriptor the run would hold.
+struct Folder : TempDir {
+  Folder() { EXPECT_TRUE(Directory::Open(path(), dir).ok()); }
+  Directory dir;
+};
 
 // The message the user would see for the failure fn raises.
 template <class Fn>
@@ -44,8 +59,17 @@ void WriteRecord(FastaFile &out, const std::string &folder, const std::string &n
   for (std::size_t i = 0; i < lines.size(); ++i) WriteFastaLine(out, lines[i]);
 }
 
+// Names in the folder other than those given: what a run left behind.
+std::vector<std::string> Others(const Folder &folder, std::vector<std::string> known) {
+  std::vector<std::string> others;
+  for (const DirEntry &entry : folder.dir.Entries()) {
+    if (std::find(known.begin(), known.end(), entry.name) == known.end()) others.push_back(entry.name);
+  }
+  return others;
+}
+
 TEST(FastaFile, WorkedExampleGivesItsFortyBytesWhateverTheBlock) {
-  TempDir dir;
+  Folder dir;
   dir.Write("a.seq", "ACGT\nGG");
   dir.Write("b.seq", "");
   dir.Write("c.seq", "TT\r\n\r\n");
@@ -56,60 +80,121 @@ TEST(FastaFile, WorkedExampleGivesItsFortyBytesWhateverTheBlock) {
   for (std::size_t block : {kFastaBlockSize, std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
     FastaFile out;
     LineList lines;
-    CreateFastaFile(out, dir / "out.fasta", block);
+    CreateFastaFile(out, dir.dir, "out.fasta", block);
     for (const char *name : {"a.seq", "b.seq", "c.seq"}) WriteRecord(out, dir.path(), name, lines);
     CloseFastaFile(out);
     EXPECT_EQ(ReadBytes(dir / "out.fasta"), expected) << "block " << block;
   }
+  EXPECT_TRUE(Others(dir, {"a.seq", "b.seq", "c.seq", "out.fasta"}).empty());
 }
 
-TEST(FastaFile, CreatingEmptiesAnExistingFile) {
-  TempDir dir;
+TEST(FastaFile, AnExistingResultIsReplacedWholeOnlyAtClose) {
+  Folder dir;
   const std::string path = dir.Write("out.fasta", std::string(1000, 'X'));
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   FastaFile out;
-  CreateFastaFile(out, path);
-  WriteFastaLine(out, "A");
+  CreateFastaFile(out, dir.dir, "out.fasta");
+  WriteFastaLine(out, std::string(300, 'A'));
+  EXPECT_EQ(ReadBytes(path), std::string(1000, 'X')) << "untouched while the run writes";
+  EXPECT_EQ(out.workName.rfind(".out.fasta.tidewell-", 0), 0u);
+  EXPECT_EQ(SizeOnDisk(dir / out.workName), 256);
   CloseFastaFile(out);
-  EXPECT_EQ(ReadBytes(path), "A\r\n");
+  EXPECT_EQ(ReadBytes(path), std::string(300, 'A') + "\r\n");
+  EXPECT_EQ(PermissionsOf(path), 0640u) << "the permissions of the file replaced";
+  EXPECT_TRUE(Others(dir, {"out.fasta"}).empty());
 }
 
-TEST(FastaFile, CreateFailuresCarryTheirMessages) {
-  TempDir dir;
-  const std::string readOnly = dir.Write("ro.fasta", "precious");
-  test::SetReadOnly(readOnly, true);
-  FastaFile out;
-  EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, readOnly); }), "File access denied.");
-  EXPECT_EQ(ReadBytes(readOnly), "precious");
-  EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, dir / "gone/x.fasta"); }),
-            "Invalid filename.");
-  EXPECT_FALSE(out.open);
+TEST(FastaFile, RefusalsComeBeforeAnythingChanges) {
+  Folder dir;
+  test::SetReadOnly(dir.Write("ro.fasta", "precious"), true);
+  dir.MakeDir("folder.fasta");
+  test::MakeFifo(dir / "fifo.fasta");
+  const std::string locked = dir.Write("locked.fasta", "held");
+  const int holder = ::open(locked.c_str(), O_RDWR | O_CLOEXEC);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+  FastaFile running;
+  CreateFastaFile(running, dir.dir, "busy.fasta");
+
+  struct Case {
+    const char *name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"ro.fasta", "File access denied."},  // honoured even for root
+      {"folder.fasta", "File access denied."},
+      {"fifo.fasta", "File access denied."},  // refused, never waited on
+      {"locked.fasta", "I/O error 32."},      // a program writes it
+      {"busy.fasta", "I/O error 32."},        // another run writes it
+      {"sub/x.fasta", "I/O error 123."},      // not a name of this folder
+  };
+  const auto before = dir.dir.Entries();
+  for (const Case &c : cases) {
+    FastaFile out;
+    EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, dir.dir, c.name); }), c.shown) << c.name;
+    EXPECT_FALSE(out.open);
+  }
+  EXPECT_EQ(dir.dir.Entries(), before);
+  EXPECT_EQ(ReadBytes(dir / "ro.fasta"), "precious");
+  EXPECT_EQ(ReadBytes(locked), "held");
+  ::close(holder);
+  DiscardFastaFile(running);
 }
 
-TEST(FastaFile, OutputReachesTheDiskInWholeBlocks) {
-  TempDir dir;
-  const std::string path = dir / "out.fasta";
+TEST(FastaFile, LeftoversOfAKilledRunAreRemovedByTheNextRunOfThatResult) {
+  Folder dir;
+  dir.Write(".out.fasta.tidewell-Ab3xYz", "half a record");
+  dir.Write(".other.fasta.tidewell-Ab3xYz", "another result's");
+  dir.Write(".out.fasta.tidewell-notours", "not six letters");
   FastaFile out;
-  CreateFastaFile(out, path);
+  CreateFastaFile(out, dir.dir, "out.fasta");
+  CloseFastaFile(out);
+  EXPECT_FALSE(Exists(dir / ".out.fasta.tidewell-Ab3xYz"));
+  EXPECT_TRUE(Exists(dir / ".other.fasta.tidewell-Ab3xYz"));
+  EXPECT_TRUE(Exists(dir / ".out.fasta.tidewell-notours"));
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), "");
+}
+
+TEST(FastaFile, WorkFileNamesStayWithinTheNameLimit) {
+  EXPECT_EQ(WorkFilePrefix("run 1.fasta"), ".run 1.fasta.tidewell-");
+  const std::string longName = std::string(249, 'n') + ".fasta";
+  const std::string prefix = WorkFilePrefix(longName);
+  EXPECT_LE(prefix.size() + 6, 255u);
+  EXPECT_EQ(prefix, WorkFilePrefix(longName)) << "the same result, the same prefix";
+  EXPECT_NE(prefix, WorkFilePrefix(std::string(248, 'n') + "m.fasta"));
+
+  Folder dir;
+  FastaFile out;
+  CreateFastaFile(out, dir.dir, longName);
+  CloseFastaFile(out);
+  EXPECT_TRUE(Exists(dir / longName));
+}
+
+TEST(FastaFile, OutputReachesTheWorkFileInWholeBlocks) {
+  Folder dir;
+  FastaFile out;
+  CreateFastaFile(out, dir.dir, "out.fasta");
+  const std::string work = dir / out.workName;
   std::size_t written = 0;
   for (int i = 0; i < 50; ++i) {
     const std::string line(static_cast<std::size_t>(i % 13) * 7, 'A');
     WriteFastaLine(out, line);
     written += line.size() + 2;
-    const off_t size = SizeOnDisk(path);
+    const off_t size = SizeOnDisk(work);
     EXPECT_EQ(size % 128, 0) << "after line " << i;
     EXPECT_EQ(static_cast<std::size_t>(size), written / 128 * 128);
   }
   CloseFastaFile(out);
-  EXPECT_EQ(static_cast<std::size_t>(SizeOnDisk(path)), written);
+  EXPECT_EQ(static_cast<std::size_t>(SizeOnDisk(dir / "out.fasta")), written);
 }
 
 TEST(FastaFile, AnOutputOfExactly128BytesIsOnDiskBeforeClose) {
-  TempDir dir;
-  const std::string path = dir / "out.fasta";
+  Folder dir;
   FastaFile out;
-  CreateFastaFile(out, path);
+  CreateFastaFile(out, dir.dir, "out.fasta");
   WriteFastaLine(out, std::string(126, 'C'));
-  EXPECT_EQ(SizeOnDisk(path), 128);
+  EXPECT_EQ(SizeOnDisk(dir / out.workName), 128);
   EXPECT_EQ(out.pending, 0u);
   {
     test::FailCall noMoreWrites(test::SysCall::Write, EIO, 1, true);
@@ -119,79 +204,84 @@ TEST(FastaFile, AnOutputOfExactly128BytesIsOnDiskBeforeClose) {
 }
 
 TEST(FastaFile, LinkToDevFullIsWrittenThroughAndFailsAtOnce) {
-  TempDir dir;
-  const std::string path = dir / "out.fasta";
-  ASSERT_EQ(::symlink("/dev/full", path.c_str()), 0);
+  Folder dir;
+  ASSERT_EQ(::symlink("/dev/full", (dir / "out.fasta").c_str()), 0);
   FastaFile out;
-  CreateFastaFile(out, path);
+  CreateFastaFile(out, dir.dir, "out.fasta");
   EXPECT_TRUE(out.writeThrough);
   EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, ">a.seq"); }), "I/O error 112.");
   EXPECT_TRUE(out.open) << "a failed block leaves the file open";
-  CloseFastaFile(out);
-  EXPECT_FALSE(out.open);
+  EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");
+  EXPECT_FALSE(out.handle.IsOpen());
+  EXPECT_TRUE(Others(dir, {"out.fasta"}).empty());
 }
 
-TEST(FastaFile, AFifoNamedLikeTheOutputIsRefusedWithoutWaiting) {
-  TempDir dir;
-  const std::string path = dir / "out.fasta";
-  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+TEST(FastaFile, AFailedBlockIsLostAndTheFileNeverBecomesTheResult) {
+  Folder dir;
+  dir.Write("out.fasta", "earlier result");
   FastaFile out;
-  EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, path); }), "File access denied.");
-}
-
-TEST(FastaFile, AFailedBlockIsLostAndTheBlocksBeforeItStay) {
-  TempDir dir;
-  const std::string path = dir / "out.fasta";
-  FastaFile out;
-  CreateFastaFile(out, path);
+  CreateFastaFile(out, dir.dir, "out.fasta");
   test::FailCall secondWrite(test::SysCall::Write, ENOSPC, 2);
   WriteFastaLine(out, std::string(126, 'A'));  // block 1
   EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, std::string(126, 'G')); }), "I/O error 112.");
   EXPECT_EQ(out.pending, 0u);
+  EXPECT_EQ(ReadBytes(dir / out.workName), std::string(126, 'A') + "\r\n")
+      << "the blocks before it stay";
   WriteFastaLine(out, "T");
-  CloseFastaFile(out);
-  EXPECT_EQ(ReadBytes(path), std::string(126, 'A') + "\r\nT\r\n");
+  EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), "earlier result");
+  EXPECT_TRUE(Others(dir, {"out.fasta"}).empty());
 }
 
-TEST(FastaFile, FailedLastWriteAtCloseLeavesItOpenForASecondClose) {
-  TempDir dir;
-  FastaFile out;
-  CreateFastaFile(out, dir / "out.fasta");
-  WriteFastaLine(out, "ACGT");
-  {
-    test::FailCall full(test::SysCall::Write, EDQUOT);
-    EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");
+TEST(FastaFile, FailuresAtCloseLeaveOneWholeResultAndNoWorkFile) {
+  struct Case {
+    test::SysCall call;
+    int errnum;
+    int nth;
+    std::string shown;
+    std::string result;
+  };
+  const std::string earlier = "earlier result";
+  const std::string whole = "ACGT\r\n";
+  const Case cases[] = {
+      {test::SysCall::Write, EDQUOT, 1, "I/O error 112.", earlier},  // the last block
+      {test::SysCall::Sync, EIO, 1, "I/O error 1117.", earlier},     // the file's sync
+      {test::SysCall::Rename, EBUSY, 1, "I/O error 170.", earlier},
+      // Once renamed, the result is whole and in place; the run still fails.
+      {test::SysCall::Close, EIO, 1, "I/O error 1117.", whole},
+      {test::SysCall::Sync, EIO, 2, "I/O error 1117.", whole},  // the folder's sync
+  };
+  for (const Case &c : cases) {
+    Folder dir;
+    dir.Write("out.fasta", "earlier result");
+    FastaFile out;
+    CreateFastaFile(out, dir.dir, "out.fasta");
+    WriteFastaLine(out, "ACGT");
+    {
+      test::FailCall fail(c.call, c.errnum, c.nth);
+      EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), c.shown);
+    }
+    DiscardFastaFile(out);  // what the run does after a failure
+    EXPECT_FALSE(out.handle.IsOpen());
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.result);
+    EXPECT_TRUE(Others(dir, {"out.fasta"}).empty());
   }
-  EXPECT_TRUE(out.open);
-  CloseFastaFile(out);
-  EXPECT_FALSE(out.handle.IsOpen());
 }
 
-TEST(FastaFile, FailedCloseIsReportedAndTheFileIsClosedAllTheSame) {
-  TempDir dir;
-  FastaFile out;
-  CreateFastaFile(out, dir / "out.fasta");
-  test::FailCall io(test::SysCall::Close, EIO);
-  EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 1117.");
-  EXPECT_FALSE(out.open);
-  EXPECT_FALSE(out.handle.IsOpen());
-}
-
-TEST(FastaFile, DiscardRemovesTheOutputButNeverWhatALinkPointsAt) {
-  TempDir dir;
-  FastaFile out;
-  CreateFastaFile(out, dir / "out.fasta");
-  WriteFastaLine(out, std::string(300, 'A'));
-  DiscardFastaFile(out);
-  EXPECT_FALSE(test::Exists(dir / "out.fasta"));
-
-  const std::string target = dir.Write("elsewhere.fasta", "");
+TEST(FastaFile, DiscardRemovesTheWorkFileAndNeverTouchesWhatTheNamePointsAt) {
+  Folder dir;
+  const std::string target = dir.Write("elsewhere.seq", "an input");
   ASSERT_EQ(::symlink(target.c_str(), (dir / "link.fasta").c_str()), 0);
-  CreateFastaFile(out, dir / "link.fasta");
-  WriteFastaLine(out, std::string(300, 'A'));
-  DiscardFastaFile(out);
-  EXPECT_TRUE(test::Exists(dir / "link.fasta"));
-  EXPECT_EQ(ReadBytes(target), "") << "no partial output left behind";
+  ASSERT_EQ(::link(target.c_str(), (dir / "hard.fasta").c_str()), 0);
+  for (const char *name : {"link.fasta", "hard.fasta"}) {
+    FastaFile out;
+    CreateFastaFile(out, dir.dir, name);
+    WriteFastaLine(out, std::string(300, 'A'));
+    DiscardFastaFile(out);
+    EXPECT_TRUE(Exists(dir / name));
+    EXPECT_EQ(ReadBytes(target), "an input") << name;
+  }
+  EXPECT_TRUE(Others(dir, {"elsewhere.seq", "link.fasta", "hard.fasta"}).empty());
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ TEST(ListingRace, SequenceFileChangedAfterTheListing) {
     const auto change = [&] {
       c.change(plate);
       changed = Snapshot(plate.folder);
-      changed.erase("out.fasta");  // the output must not outlive the failure
+      // The output, and the work file it is written into, must not outlive
+      // the failure.
+      std::erase_if(changed, [](const auto &entry) { return entry.first.find("out.fasta") != std::string::npos; });
     };
     if (c.atFile == 0) {
       host.onEvent = [&](const std::string &event) {
@@ -162,26 +164,45 @@ TEST(ListingRace, FolderRemovedWhileTheRunGoesOn) {
   }
 }
 
-TEST(ListingRace, FolderMovedAwayWhileTheRunGoesOn) {
-  // The output can no longer be removed by its path; what was written of it
-  // is emptied through its descriptor, so the moved folder holds an empty
-  // output and every one of its .seq files.
-  Plate plate;
-  for (const auto &[name, bytes] : Plate3()) plate.Write(name, bytes);
-  const std::string moved = plate.root / "moved";
-  HookedHost host(plate.folder, "out");
-  host.onStep = [&](int file) {
-    if (file == 3) fs::rename(plate.folder, moved);
+TEST(ListingRace, TheRunStaysInTheFolderItOpened) {
+  // The folder moved away, or the link it was chosen through repointed to
+  // another plate: the run goes on in the folder it opened. Its result
+  // holds that folder's records only, lands there, and the deletion takes
+  // that folder's files, never the other plate's.
+  Records records = Plate3();
+  struct Case {
+    const char *what;
+    std::function<void(const Plate &, const std::string &link)> change;
+    std::string where;  // the folder the run opened, after the change
   };
-  const Outcome outcome = RunInProcess(host);
-  EXPECT_EQ(outcome.ending, Ending::Failed);
-  EXPECT_EQ(outcome.shown,
-            "Cannot open file \"" + plate.folder + "/c.seq\". No such file or directory.");
-  Tree expected;
-  for (const auto &[name, bytes] : Plate3()) expected[name] = FileEntry(bytes);
-  expected["out.fasta"] = FileEntry("");
-  EXPECT_EQ(Snapshot(moved), expected);
-  EXPECT_FALSE(Exists(plate.folder));
+  TempDir links;
+  const Case cases[] = {
+      {"the folder moved away",
+       [](const Plate &p, const std::string &) { fs::rename(p.folder, p.root / "moved"); }, "moved"},
+      {"the link repointed to the plate next door",
+       [](const Plate &p, const std::string &link) {
+         fs::remove(link);
+         MakeLink(p.root / "next", link);
+       },
+       "plate"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Plate plate;
+    for (const auto &[name, bytes] : records) plate.Write(name, bytes);
+    const std::string link = links / "latest";
+    fs::remove(link);
+    MakeLink(plate.folder, link);
+    HookedHost host(link, "out");
+    host.onStep = [&](int file) {
+      if (file == 2) c.change(plate, link);
+    };
+    const Outcome outcome = RunInProcess(host);
+    EXPECT_EQ(outcome.ending, Ending::Done);
+    EXPECT_EQ(Snapshot(plate.root / c.where), (Tree{{"out.fasta", FileEntry(ExpectedFasta(records))}}));
+    EXPECT_TRUE(plate.OutsideIsUntouched() || std::string(c.where) == "moved");
+    EXPECT_EQ(Snapshot(plate.root / "next").size(), 1u) << "the other plate keeps door.seq";
+  }
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include "hardening/Fasta.h"
 #include "hardening/InProcessRun.h"
 #include "hardening/Tree.h"
-#include "platform/File.h"
+#include "fasta/FastaFile.h"
+#include "platform/Directory.h"
 
 namespace tw {
 namespace {
@@ -43,11 +44,13 @@ class WriteLock {
 TEST(Locks, OutputHeldByAnotherRun) {
   Plate plate;
   plate.Write("a.seq", Bases(300));
-  // The other run has created the output and written its first block.
-  File other;
-  ASSERT_TRUE(CreateForWriting(plate / "out.fasta", other).ok());
-  const std::string partial = ">other.seq\r\nACGT\r\n";
-  ASSERT_TRUE(other.Write(partial.data(), partial.size()).ok());
+  plate.Write("out.fasta", "an earlier result");
+  // The other run has opened the output and written its first block.
+  Directory folder;
+  ASSERT_TRUE(Directory::Open(plate.folder, folder).ok());
+  FastaFile other;
+  CreateFastaFile(other, folder, "out.fasta");
+  WriteFastaLine(other, std::string(200, 'G'));
   const Tree before = Snapshot(plate.folder);
 
   const ChildResult result = RunCli({"--delete", plate.folder, "out"});
@@ -63,7 +66,7 @@ TEST(Locks, OutputHeldByAnotherRun) {
 
   EXPECT_EQ(Snapshot(plate.folder), before) << "the other run's bytes kept, nothing deleted";
   EXPECT_TRUE(plate.OutsideIsUntouched());
-  ASSERT_TRUE(other.Close().ok());
+  CloseFastaFile(other);
   EXPECT_EQ(RunCli({plate.folder, "out"}).status, 0) << "free again once the other run closed";
 }
 

@@ -28,33 +28,31 @@ Records ThreeFiles() {
 
 TEST(OpenFiles, DescriptorLimitOfTheProcess) {
   const Records records = ThreeFiles();
-  // Standard input, output and error take three; the output one more.
+  // Standard input, output and error take three; the folder, its listing,
+  // the work file and a sequence file the rest.
   for (const rlim_t limit : {4, 5, 6, 7, 8, 64}) {
     SCOPED_TRACE(testing::Message() << "ulimit -n " << limit);
     Plate plate;
     for (const auto &[name, bytes] : records) plate.Write(name, bytes);
     plate.Write("sub/d.seq", "deeper");
+    plate.Write("out.fasta", "an earlier result");
     const Tree before = Snapshot(plate.folder);
 
     const ChildResult result = RunCli({"--delete", plate.folder, "out"}, ChildLimits::OpenFiles(limit));
     EXPECT_EQ(result.signal, 0);
     EXPECT_TRUE(plate.OutsideIsUntouched());
-    Tree after = Snapshot(plate.folder);
-    if (result.status == 1) {
-      // The listing could not open the folder: the design's answer for a
-      // folder that cannot be searched. The output stays, empty; no .seq
-      // file is touched.
-      EXPECT_EQ(result.err, "No .seq files in this folder!\n");
-      EXPECT_EQ(after.erase("out.fasta"), 1u);
-      EXPECT_EQ(ReadBytes(plate / "out.fasta"), "");
-      EXPECT_EQ(after, before);
+    if (result.status == 2) {
+      // Said as such, never taken for a folder without .seq files; the
+      // earlier result and every .seq file stay.
+      EXPECT_NE(result.err.find("Too many open files."), std::string::npos) << result.err;
+      EXPECT_EQ(Snapshot(plate.folder), before);
     } else {
       EXPECT_EQ(result.status, 0) << result.err;
       EXPECT_EQ(ReadBytes(plate / "out.fasta"), ExpectedFasta(records));
       EXPECT_FALSE(Exists(plate / "a.seq"));
     }
     if (limit == 4) {
-      EXPECT_EQ(result.status, 1) << "no descriptor is left to list the folder";
+      EXPECT_EQ(result.status, 2) << "no descriptor is left for the run";
     }
     if (limit == 64) {
       EXPECT_EQ(result.status, 0);
@@ -63,8 +61,10 @@ TEST(OpenFiles, DescriptorLimitOfTheProcess) {
 }
 
 TEST(OpenFiles, EachOpenOfARunThroughTheSeam) {
-  // The opens of a three-file run, in order: the output, the folder and its
-  // listing, then a.seq, b.seq, c.seq.
+  // The opens of a three-file run, in order: the folder, the look for
+  // leftover work files, the work file, the listing, then a.seq, b.seq,
+  // c.seq. The window's run takes a folder it cannot list for one without
+  // .seq files.
   struct Case {
     int nth;
     Ending ending;
@@ -73,10 +73,11 @@ TEST(OpenFiles, EachOpenOfARunThroughTheSeam) {
   };
   const Case cases[] = {
       {1, Ending::Failed, "Too many open files.", false},
-      {2, Ending::Stopped, "No .seq files in this folder!", true},
-      {3, Ending::Stopped, "No .seq files in this folder!", true},
-      {4, Ending::Failed, "Cannot open file \"{}/a.seq\". <text>.", false},
-      {6, Ending::Failed, "Cannot open file \"{}/c.seq\". <text>.", false},
+      {2, Ending::Done, "Done!!!", true},  // leftovers are looked for another time
+      {3, Ending::Failed, "Too many open files.", false},
+      {4, Ending::Stopped, "No .seq files in this folder!", false},
+      {5, Ending::Failed, "Cannot open file \"{}/a.seq\". <text>.", false},
+      {7, Ending::Failed, "Cannot open file \"{}/c.seq\". <text>.", false},
   };
   const std::pair<int, std::string> errors[] = {
       {EMFILE, "Too many open files"},
@@ -101,7 +102,9 @@ TEST(OpenFiles, EachOpenOfARunThroughTheSeam) {
       EXPECT_EQ(outcome.shown, shown);
       Tree after = Snapshot(plate.folder);
       EXPECT_EQ(after.erase("out.fasta"), c.outputStays ? 1u : 0u);
-      EXPECT_EQ(after, before) << "every .seq kept, no partial output";
+      if (c.ending != Ending::Done) {
+        EXPECT_EQ(after, before) << "every .seq kept, no partial output";
+      }
       EXPECT_TRUE(plate.OutsideIsUntouched());
     }
   }

@@ -3,10 +3,12 @@
 // immutable sequence file (chattr +i). Real where the file system has these
 // flags; skipped elsewhere.
 //
-// A run that fails where its partial output cannot be removed must still
-// leave nothing half-written: the output is emptied first. A deletion that
-// the system refuses ends the clean-up, and the run still ends with
-// "Done!!!": the FASTA file was closed whole before it began.
+// A run that fails where its work file cannot be removed must still leave
+// nothing half-written: the work file is emptied first. An append-only
+// folder refuses the rename that would put a new result in place, so no run
+// can replace a result there: the earlier one stays. A deletion that the
+// system refuses ends the clean-up, and the run still ends with "Done!!!":
+// the FASTA file was in place, whole, before it began.
 #include <string>
 #include <vector>
 
@@ -53,9 +55,11 @@ TEST(RemovalBlocked, FailedRunInAnAppendOnlyFolderLeavesNoPartialOutput) {
   const ChildResult result = RunCli({"--delete", plate.folder, "out"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "Cannot open file \"" + (plate / "m.seq") + "\". Is a directory.\n");
-  EXPECT_EQ(Snapshot(plate.folder),
-            (Tree{{"a.seq", FileEntry(first)}, {"m.seq", "folder"}, {"out.fasta", FileEntry("")}}))
-      << "the output, which cannot be removed here, is left empty";
+  Tree left = Snapshot(plate.folder);
+  const Tree work = TakeWorkFiles(left);
+  EXPECT_EQ(left, (Tree{{"a.seq", FileEntry(first)}, {"m.seq", "folder"}}));
+  ASSERT_EQ(work.size(), 1u);
+  EXPECT_EQ(work.begin()->second, FileEntry("")) << "the work file, which cannot be removed here, is left empty";
   EXPECT_TRUE(plate.OutsideIsUntouched());
 }
 
@@ -75,19 +79,41 @@ TEST(RemovalBlocked, FolderMadeAppendOnlyDuringTheWindowsRun) {
   if (!flagged) GTEST_SKIP() << "no append-only flag on this file system";
   EXPECT_EQ(outcome.ending, Ending::Failed);
   EXPECT_EQ(outcome.shown, "Cannot open file \"" + (plate / "m.seq") + "\". Is a directory.");
-  EXPECT_EQ(ReadBytes(plate / "out.fasta"), "") << "two 128-byte blocks had been written";
+  Tree left = Snapshot(plate.folder);
+  const Tree work = TakeWorkFiles(left);
+  ASSERT_EQ(work.size(), 1u);
+  EXPECT_EQ(work.begin()->second, FileEntry("")) << "two 128-byte blocks had been written";
+  EXPECT_FALSE(Exists(plate / "out.fasta"));
   EXPECT_TRUE(Exists(plate / "a.seq"));
+}
+
+TEST(RemovalBlocked, AnAppendOnlyFolderKeepsItsEarlierResult) {
+  Plate plate;
+  plate.Write("a.seq", "A\n");
+  plate.Write("out.fasta", "an earlier result");
+  Flagged appendOnly(plate.folder, FileFlag::AppendOnly);
+  if (!appendOnly.set()) GTEST_SKIP() << "no append-only flag on this file system";
+
+  const ChildResult result = RunCli({"--delete", plate.folder, "out"});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "File access denied.\n");
+  Tree left = Snapshot(plate.folder);
+  const Tree work = TakeWorkFiles(left);
+  EXPECT_EQ(left, (Tree{{"a.seq", FileEntry("A\n")}, {"out.fasta", FileEntry("an earlier result")}}));
+  ASSERT_EQ(work.size(), 1u);
+  EXPECT_EQ(work.begin()->second, FileEntry(""));
+  EXPECT_TRUE(plate.OutsideIsUntouched());
 }
 
 TEST(RemovalBlocked, DeletionRefusedAfterAWholeOutput) {
   struct Case {
     const char *what;
-    const char *flagged;  // relative to the plate; "" for the folder itself
+    const char *flagged;  // relative to the plate
     FileFlag flag;
     Tree left;            // besides out.fasta
   };
   const Case cases[] = {
-      {"the folder is append-only", "", FileFlag::AppendOnly,
+      {"a.seq is append-only", "a.seq", FileFlag::AppendOnly,
        {{"a.seq", FileEntry("A\n")}, {"b.seq", FileEntry("C\n")}, {"c.seq", FileEntry("G\n")}}},
       // The walk stops at the first refusal: c.seq comes after b.seq.
       {"b.seq is immutable", "b.seq", FileFlag::Immutable,
@@ -99,8 +125,7 @@ TEST(RemovalBlocked, DeletionRefusedAfterAWholeOutput) {
     plate.Write("a.seq", "A\n");
     plate.Write("b.seq", "C\n");
     plate.Write("c.seq", "G\n");
-    const std::string path = *c.flagged ? plate / c.flagged : plate.folder;
-    Flagged flag(path, c.flag);
+    Flagged flag(plate / c.flagged, c.flag);
     if (!flag.set()) GTEST_SKIP() << "no such flag on this file system";
 
     const ChildResult result = RunCli({"--delete", plate.folder, "out"});

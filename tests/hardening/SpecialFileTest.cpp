@@ -2,6 +2,9 @@
 // or its output, made for real and run through tidewell-cli under a
 // timeout: a FIFO, a socket, links to devices and folders. Nothing may
 // block: a FIFO nobody writes to would hang a plain open or read for ever.
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,8 +93,6 @@ TEST(SpecialFiles, OutputPathThatIsNotARegularFile) {
       {"a socket", [](const Plate &p) { MakeSocket(p / "out.fasta"); }, 2, "File access denied.\n"},
       {"a folder", [](const Plate &p) { p.root.MakeDir("plate/out.fasta"); }, 2,
        "File access denied.\n"},
-      {"a link to a folder", [](const Plate &p) { MakeLink(p.root / "next", p / "out.fasta"); }, 2,
-       "File access denied.\n"},
       {"a read-only file", [](const Plate &p) {
          p.Write("out.fasta", "an earlier result");
          SetReadOnly(p / "out.fasta", true);
@@ -114,6 +115,56 @@ TEST(SpecialFiles, OutputPathThatIsNotARegularFile) {
     EXPECT_EQ(Snapshot(plate.folder), before);
     EXPECT_TRUE(plate.OutsideIsUntouched());
   }
+}
+
+TEST(SpecialFiles, AResultNameThatIsALinkIsReplacedNeverWrittenThrough) {
+  // Whatever the link leads to, the run never writes through it: the whole
+  // result takes the link's place, and a failed or empty run leaves both
+  // the link and its target as they were.
+  struct Case {
+    const char *what;
+    std::string target;  // relative to the root; "plate/..." inside the plate
+  };
+  const Case cases[] = {
+      {"a link to a file outside", "canary.seq"},
+      {"a link to a folder outside", "next"},
+      {"a link to an input", "plate/a.seq"},
+      {"a dangling link", "nowhere"},
+  };
+  for (const Case &c : cases) {
+    for (const char *run : {"done", "failed", "empty"}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", a run that ends " << run);
+      Plate plate;
+      const std::string run_ = run;
+      if (run_ != "empty") plate.Write("a.seq", Bases(300));
+      if (run_ == "failed") plate.root.MakeDir("plate/m.seq");
+      MakeLink(plate.root / c.target, plate / "out.fasta");
+      Tree before = Snapshot(plate.folder);
+
+      const ChildResult result = RunCli({plate.folder, "out"}, ChildLimits::Timeout(kTimeoutSeconds));
+      ASSERT_FALSE(result.hung);
+      EXPECT_EQ(result.status, run_ == "done" ? 0 : run_ == "failed" ? 2 : 1) << result.err;
+      if (run_ == "done") before["out.fasta"] = FileEntry(ExpectedFasta({{"a.seq", Bases(300)}}));
+      EXPECT_EQ(Snapshot(plate.folder), before);
+      EXPECT_TRUE(plate.OutsideIsUntouched());
+    }
+  }
+}
+
+TEST(SpecialFiles, AHardLinkOfAnInputAtTheResultNameKeepsTheInput) {
+  Plate plate;
+  plate.Write("a.seq", "ACGT\n");
+  ASSERT_EQ(::link((plate / "a.seq").c_str(), (plate / "out.fasta").c_str()), 0);
+  plate.root.MakeDir("plate/m.seq");
+  EXPECT_EQ(RunCli({plate.folder, "out"}).status, 2);
+  EXPECT_EQ(ReadBytes(plate / "a.seq"), "ACGT\n") << "not emptied through its other name";
+  EXPECT_EQ(ReadBytes(plate / "out.fasta"), "ACGT\n");
+
+  std::filesystem::remove(plate / "m.seq");
+  const ChildResult done = RunCli({plate.folder, "out"});
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(ReadBytes(plate / "a.seq"), "ACGT\n");
+  EXPECT_EQ(ReadBytes(plate / "out.fasta"), ExpectedFasta({{"a.seq", "ACGT\n"}}));
 }
 
 }  // namespace

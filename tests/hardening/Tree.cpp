@@ -27,6 +27,19 @@ std::string Kind(const fs::path &path) {
 
 }  // namespace
 
+Tree TakeWorkFiles(Tree &tree) {
+  Tree work;
+  for (auto it = tree.begin(); it != tree.end();) {
+    if (it->first.rfind(".out.fasta.tidewell-", 0) == 0) {
+      work.insert(*it);
+      it = tree.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return work;
+}
+
 std::string FileEntry(std::string_view bytes) {
   if (bytes.size() <= 200) return "file \"" + std::string(bytes) + "\"";
   return "file of " + std::to_string(bytes.size()) + " bytes, digest " +

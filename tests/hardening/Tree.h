@@ -24,6 +24,10 @@ using Tree = std::map<std::string, std::string>;
 
 Tree Snapshot(const std::string &root);
 
+// Takes the work files of the result "out.fasta" (".out.fasta.tidewell-"
+// and six letters) out of a snapshot, and gives them back.
+Tree TakeWorkFiles(Tree &tree);
+
 // How a file of these bytes shows in a snapshot.
 std::string FileEntry(std::string_view bytes);
 

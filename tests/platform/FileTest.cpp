@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Directory.h"
 #include "platform/ErrorCode.h"
 #include "platform/File.h"
 #include "support/FaultInjection.h"
@@ -15,68 +16,6 @@ namespace {
 
 using test::ReadBytes;
 using test::TempDir;
-
-TEST(File, CreateReplacesAnExistingFileByAnEmptyOne) {
-  TempDir dir;
-  const std::string path = dir.Write("out.fasta", "old bytes");
-  File file;
-  ASSERT_TRUE(CreateForWriting(path, file).ok());
-  EXPECT_EQ(file.Kind(), FileKind::Disk);
-  EXPECT_EQ(ReadBytes(path), "");
-  ASSERT_TRUE(file.Write("new", 3).ok());
-  ASSERT_TRUE(file.Close().ok());
-  EXPECT_EQ(ReadBytes(path), "new");
-}
-
-TEST(File, CreateRefusalsComeBeforeAnythingIsTruncated) {
-  TempDir dir;
-  const std::string readOnly = dir.Write("ro.fasta", "keep me");
-  test::SetReadOnly(readOnly, true);
-  const std::string folder = dir.MakeDir("folder.fasta");
-  ASSERT_EQ(::mkfifo((dir / "fifo.fasta").c_str(), 0644), 0);
-
-  struct Case {
-    std::string path;
-    int code;
-  };
-  const Case cases[] = {
-      {readOnly, kErrAccessDenied},             // honoured even for root
-      {folder, kErrAccessDenied},
-      {dir / "fifo.fasta", kErrAccessDenied},   // refused, never waited on
-      {dir / "missing/x.fasta", kErrPathNotFound},
-  };
-  for (const Case &c : cases) {
-    File file;
-    EXPECT_EQ(CreateForWriting(c.path, file).code, c.code) << c.path;
-    EXPECT_FALSE(file.IsOpen());
-  }
-  EXPECT_EQ(ReadBytes(readOnly), "keep me");
-}
-
-TEST(File, CharacterDeviceIsWrittenThrough) {
-  File file;
-  ASSERT_TRUE(CreateForWriting("/dev/null", file).ok());
-  EXPECT_EQ(file.Kind(), FileKind::Char);
-}
-
-TEST(File, LocksStandForSharing) {
-  TempDir dir;
-  const std::string path = dir.Write("a.seq", "ACGT");
-  File writer;
-  ASSERT_TRUE(CreateForWriting(path, writer).ok());
-
-  File second;
-  EXPECT_EQ(CreateForWriting(path, second).code, kErrSharingViolation);
-  File reader;
-  const Status status = OpenForReading(path, reader);
-  EXPECT_EQ(status.code, kErrSharingViolation);
-  EXPECT_NE(StatusText(status), "");
-
-  ASSERT_TRUE(writer.Close().ok());
-  EXPECT_TRUE(OpenForReading(path, reader).ok());
-  File another;
-  EXPECT_TRUE(OpenForReading(path, another).ok()) << "readers share";
-}
 
 TEST(File, OpenForReadingRefusesWhatIsNotARegularFile) {
   TempDir dir;
@@ -112,9 +51,12 @@ TEST(File, ReadExactlyReportsAFileThatEndsEarly) {
 
 TEST(File, InterruptedCallsAreRetriedAndOtherFailuresReported) {
   TempDir dir;
-  const std::string path = dir / "out.fasta";
+  Directory folder;
+  ASSERT_TRUE(Directory::Open(dir.path(), folder).ok());
   File file;
-  ASSERT_TRUE(CreateForWriting(path, file).ok());
+  std::string name;
+  ASSERT_TRUE(folder.CreateUniqueFile("out-", 0644, file, name).ok());
+  const std::string path = dir / name;
   {
     test::FailCall interrupted(test::SysCall::Write, EINTR);
     EXPECT_TRUE(file.Write("ACGT", 4).ok());

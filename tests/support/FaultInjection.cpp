@@ -62,6 +62,17 @@ sys::SysCalls Faulty(SysCall call) {
         return ShouldFail() ? -1 : sys::RealSysCalls().getdents(fd, buffer, count);
       };
       break;
+    case SysCall::Sync:
+      calls.fsync = [](int fd) { return ShouldFail() ? -1 : sys::RealSysCalls().fsync(fd); };
+      calls.fdatasync = [](int fd) {
+        return ShouldFail() ? -1 : sys::RealSysCalls().fdatasync(fd);
+      };
+      break;
+    case SysCall::Rename:
+      calls.renameat = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
+        return ShouldFail() ? -1 : sys::RealSysCalls().renameat(olddirfd, oldpath, newdirfd, newpath);
+      };
+      break;
     case SysCall::Ftruncate:
       calls.ftruncate = [](int fd, off_t length) {
         return ShouldFail() ? -1 : sys::RealSysCalls().ftruncate(fd, length);

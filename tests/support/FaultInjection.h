@@ -10,7 +10,8 @@
 
 namespace tw::test {
 
-enum class SysCall { Open, Read, Write, Close, Unlink, Getdents, Ftruncate };
+// Sync stands for both fsync and fdatasync; Rename for renameat.
+enum class SysCall { Open, Read, Write, Close, Unlink, Getdents, Ftruncate, Sync, Rename };
 
 class FailCall {
  public:

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include "platform/DirectorySearch.h"
 #include "platform/ErrorCode.h"
 #include "platform/SysCalls.h"
+#include "platform/posix/FileOpen.h"
 
 namespace tw {
 namespace {
@@ -20,6 +22,14 @@ constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
 bool IsDot(const char *name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+EntryKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  if (S_ISLNK(mode)) return EntryKind::Link;
+  if (S_ISCHR(mode)) return EntryKind::CharDevice;
+  return EntryKind::Other;
 }
 
 }  // namespace
@@ -32,8 +42,7 @@ Directory &Directory::operator=(Directory &&other) noexcept {
   if (this != &other) {
     Close();
     fd_ = std::exchange(other.fd_, -1);
-    device_ = other.device_;
-    inode_ = other.inode_;
+    id_ = other.id_;
   }
   return *this;
 }
@@ -50,8 +59,7 @@ Status Directory::Adopt(int fd) {
     return status;
   }
   fd_ = fd;
-  device_ = st.st_dev;
-  inode_ = st.st_ino;
+  id_ = posix::IdOf(st);
   return Status::Ok();
 }
 
@@ -69,18 +77,27 @@ Status Directory::OpenSubfolder(const std::string &name, Directory &sub) const {
   return sub.Adopt(fd);
 }
 
-std::vector<DirEntry> Directory::Entries() const {
-  std::vector<DirEntry> entries;
-  if (fd_ < 0) return entries;
+Status Directory::Duplicate(Directory &copy) const {
+  copy.Close();
+  const int fd = sys::Sys().openat(fd_, ".", kDirFlags, 0);
+  if (fd < 0) return StatusFromErrno(errno);
+  return copy.Adopt(fd);
+}
+
+Status Directory::List(std::vector<DirEntry> &entries) const {
+  entries.clear();
+  if (fd_ < 0) return {kErrInvalidHandle, EBADF, nullptr};
   // Read from the start, whatever an earlier listing left behind.
   const int fd = sys::Sys().openat(fd_, ".", kDirFlags, 0);
-  if (fd < 0) return entries;
+  if (fd < 0) return StatusFromErrno(errno);
 
+  Status status;
   alignas(struct dirent64) char buffer[32 * 1024];
   for (;;) {
     const ssize_t got = sys::Sys().getdents(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // the end, or a failure that ends the listing
+    if (got < 0) status = StatusFromErrno(errno);
+    if (got <= 0) break;
     for (ssize_t offset = 0; offset < got;) {
       const auto *d = reinterpret_cast<const struct dirent64 *>(buffer + offset);
       offset += d->d_reclen;
@@ -97,7 +114,107 @@ std::vector<DirEntry> Directory::Entries() const {
   sys::Sys().close(fd);
   std::sort(entries.begin(), entries.end(),
             [](const DirEntry &a, const DirEntry &b) { return EntryNameLess(a.name, b.name); });
+  return status;
+}
+
+std::vector<DirEntry> Directory::Entries() const {
+  std::vector<DirEntry> entries;
+  if (!List(entries).ok()) entries.clear();
   return entries;
+}
+
+Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followLink) const {
+  info = EntryInfo();
+  struct stat st;
+  if (sys::Sys().fstatat(fd_, name.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? Status::Ok() : StatusFromErrno(errno);
+  }
+  info.kind = KindOf(st.st_mode);
+  info.permissions = static_cast<unsigned>(st.st_mode & 07777);
+  info.id = posix::IdOf(st);
+  info.size = static_cast<std::uint64_t>(st.st_size);
+  info.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return Status::Ok();
+}
+
+Status Directory::OpenForReading(const std::string &name, File &file) const {
+  file = File();
+  int fd = -1;
+  struct stat st;
+  const Status status = posix::OpenForReadingAt(fd_, name, fd, st);
+  if (!status.ok()) return status;
+  file.fd_ = fd;
+  file.kind_ = FileKind::Disk;
+  file.size_ = static_cast<std::uint64_t>(st.st_size);
+  file.id_ = posix::IdOf(st);
+  return Status::Ok();
+}
+
+Status Directory::CreateUniqueFile(const std::string &prefix, unsigned permissions, File &file,
+                                   std::string &name) const {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const sys::SysCalls &sys = sys::Sys();
+  file = File();
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+  const mode_t mode = static_cast<mode_t>(permissions & 07777);
+  std::random_device random;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    name = prefix;
+    for (int i = 0; i < 6; ++i) name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+    fd = sys.openat(fd_, name.c_str(), flags, mode);
+    if (fd < 0 && errno != EEXIST) return StatusFromErrno(errno, ErrnoContext::Creating);
+  }
+  if (fd < 0) return StatusFromErrno(EEXIST, ErrnoContext::Creating);
+
+  struct stat st;
+  Status status = sys.fstat(fd, &st) == 0 ? posix::Lock(fd, F_WRLCK) : StatusFromErrno(errno);
+  if (!status.ok()) {
+    sys.unlinkat(fd_, name.c_str(), 0);
+    return posix::CloseQuietly(fd, status);
+  }
+  file.fd_ = fd;
+  file.kind_ = FileKind::Disk;
+  file.size_ = 0;
+  file.id_ = posix::IdOf(st);
+  return Status::Ok();
+}
+
+Status Directory::OpenDevice(const std::string &name, File &file) const {
+  const sys::SysCalls &sys = sys::Sys();
+  file = File();
+  const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int fd = sys.openat(fd_, name.c_str(), flags, 0);
+  if (fd < 0) return StatusFromErrno(errno, ErrnoContext::Creating);
+  struct stat st;
+  if (sys.fstat(fd, &st) != 0) return posix::CloseQuietly(fd, StatusFromErrno(errno));
+  if (!S_ISCHR(st.st_mode)) return posix::CloseQuietly(fd, {kErrAccessDenied, 0, posix::kNotRegularText});
+  // A device gets its blocking writes back.
+  if (sys.setflags(fd, flags & ~O_NONBLOCK) != 0) {
+    return posix::CloseQuietly(fd, StatusFromErrno(errno));
+  }
+  file.fd_ = fd;
+  file.kind_ = FileKind::Char;
+  file.size_ = 0;
+  file.id_ = posix::IdOf(st);
+  return Status::Ok();
+}
+
+Status Directory::CheckNotLocked(const std::string &name) const {
+  const sys::SysCalls &sys = sys::Sys();
+  const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const int fd = sys.openat(fd_, name.c_str(), flags, 0);
+  if (fd < 0) return Status::Ok();
+  struct stat st;
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool locked = sys.fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      sys.getlock(fd, &lock) == 0 && lock.l_type != F_UNLCK;
+  sys.close(fd);
+  if (locked) return {kErrSharingViolation, 0, posix::kLockedText};
+  return Status::Ok();
 }
 
 void Directory::ClearReadOnly(const std::string &name) const {
@@ -108,6 +225,13 @@ void Directory::ClearReadOnly(const std::string &name) const {
   // which counts as nothing to change.
   sys::Sys().fchmodat(fd_, name.c_str(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
 }
+
+Status Directory::Rename(const std::string &from, const std::string &to) const {
+  if (sys::Sys().renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return Status::Ok();
+  return StatusFromErrno(errno, ErrnoContext::Creating);
+}
+
+Status Directory::Sync() const { return posix::SyncDescriptor(sys::Sys().fsync, fd_); }
 
 Status Directory::DeleteFile(const std::string &name) const {
   if (sys::Sys().unlinkat(fd_, name.c_str(), 0) == 0) return Status::Ok();

@@ -44,7 +44,7 @@ int ErrorCodeFromErrno(int errnum, ErrnoContext context) {
     case ENOMEM:
       return 8;  // not enough memory
     case EBADF:
-      return 6;  // invalid handle
+      return kErrInvalidHandle;
     case EPIPE:
       return 109;  // the pipe has been ended
     case ENXIO:

@@ -6,16 +6,15 @@
 
 #include "platform/ErrorCode.h"
 #include "platform/SysCalls.h"
+#include "platform/posix/FileOpen.h"
 
 namespace tw {
-namespace {
+namespace posix {
 
-constexpr const char *kNotRegularText = "Not a regular file";
-constexpr const char *kLockedText = "The file is in use by another process";
+FileId IdOf(const struct stat &st) {
+  return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
 
-bool IsReadOnly(const struct stat &st) { return (st.st_mode & S_IWUSR) == 0; }
-
-// Takes an advisory lock of the open file description, never waiting.
 Status Lock(int fd, short type) {
   struct flock lock = {};
   lock.l_type = type;
@@ -32,12 +31,37 @@ Status CloseQuietly(int fd, Status status) {
   return status;
 }
 
-Status ClearNonBlocking(int fd, int flags) {
-  if (sys::Sys().setflags(fd, flags & ~O_NONBLOCK) == 0) return Status::Ok();
-  return StatusFromErrno(errno);
+Status SyncDescriptor(int (*sync)(int), int fd) {
+  for (;;) {
+    if (sync(fd) == 0 || errno == EINVAL) return Status::Ok();
+    if (errno != EINTR) return StatusFromErrno(errno);
+  }
 }
 
-}  // namespace
+Status OpenForReadingAt(int dirfd, const std::string &path, int &fd, struct stat &st) {
+  const sys::SysCalls &sys = sys::Sys();
+  fd = sys.openat(dirfd, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return StatusFromErrno(errno, ErrnoContext::Opening);
+
+  Status status;
+  if (sys.fstat(fd, &st) != 0) {
+    status = StatusFromErrno(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    status = {kErrAccessDenied, EISDIR, nullptr};
+  } else if (!S_ISREG(st.st_mode)) {
+    status = {kErrAccessDenied, 0, kNotRegularText};
+  } else {
+    // Only regular files get this far, and O_NONBLOCK means nothing to them.
+    status = Lock(fd, F_RDLCK);
+  }
+  if (!status.ok()) {
+    CloseQuietly(fd, status);
+    fd = -1;
+  }
+  return status;
+}
+
+}  // namespace posix
 
 File::~File() {
   if (fd_ >= 0) sys::Sys().close(fd_);
@@ -51,80 +75,21 @@ File &File::operator=(File &&other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     kind_ = other.kind_;
     size_ = other.size_;
-    device_ = other.device_;
-    inode_ = other.inode_;
+    id_ = other.id_;
   }
   return *this;
 }
 
-Status CreateForWriting(const std::string &path, File &file) {
-  const sys::SysCalls &sys = sys::Sys();
-  file = File();
-
-  // Refusals come before anything is created or truncated.
-  struct stat st;
-  if (sys.fstatat(AT_FDCWD, path.c_str(), &st, 0) == 0) {
-    if (S_ISDIR(st.st_mode)) return {kErrAccessDenied, EISDIR, nullptr};
-    if (S_ISREG(st.st_mode) && IsReadOnly(st)) return {kErrAccessDenied, EACCES, nullptr};
-    if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
-      return {kErrAccessDenied, 0, kNotRegularText};  // a FIFO, socket or block device
-    }
-  }
-
-  const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = sys.open(path.c_str(), flags, 0666);
-  if (fd < 0) return StatusFromErrno(errno, ErrnoContext::Creating);
-
-  if (sys.fstat(fd, &st) != 0) return CloseQuietly(fd, StatusFromErrno(errno));
-  const bool isChar = S_ISCHR(st.st_mode);
-  if (!S_ISREG(st.st_mode) && !isChar) {
-    return CloseQuietly(fd, {kErrAccessDenied, 0, kNotRegularText});
-  }
-  // The path may have been swapped between the test above and the open.
-  if (!isChar && IsReadOnly(st)) return CloseQuietly(fd, {kErrAccessDenied, EACCES, nullptr});
-
-  // O_NONBLOCK means nothing to a regular file; a device gets its blocking
-  // writes back.
-  if (isChar) {
-    if (Status status = ClearNonBlocking(fd, flags); !status.ok()) return CloseQuietly(fd, status);
-  } else {
-    if (Status status = Lock(fd, F_WRLCK); !status.ok()) return CloseQuietly(fd, status);
-    // An empty file is left alone: truncating it anyway would make ext4
-    // flush the whole output to disk at close, as if replacing a file.
-    if (st.st_size > 0 && sys.ftruncate(fd, 0) != 0) {
-      return CloseQuietly(fd, StatusFromErrno(errno));
-    }
-  }
-
-  file.fd_ = fd;
-  file.kind_ = isChar ? FileKind::Char : FileKind::Disk;
-  file.size_ = 0;
-  file.device_ = st.st_dev;
-  file.inode_ = st.st_ino;
-  return Status::Ok();
-}
-
 Status OpenForReading(const std::string &path, File &file) {
-  const sys::SysCalls &sys = sys::Sys();
   file = File();
-
-  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = sys.open(path.c_str(), flags, 0);
-  if (fd < 0) return StatusFromErrno(errno, ErrnoContext::Opening);
-
+  int fd = -1;
   struct stat st;
-  if (sys.fstat(fd, &st) != 0) return CloseQuietly(fd, StatusFromErrno(errno));
-  if (S_ISDIR(st.st_mode)) return CloseQuietly(fd, {kErrAccessDenied, EISDIR, nullptr});
-  if (!S_ISREG(st.st_mode)) return CloseQuietly(fd, {kErrAccessDenied, 0, kNotRegularText});
-
-  // Only regular files get this far, and O_NONBLOCK means nothing to them.
-  if (Status status = Lock(fd, F_RDLCK); !status.ok()) return CloseQuietly(fd, status);
-
+  const Status status = posix::OpenForReadingAt(AT_FDCWD, path, fd, st);
+  if (!status.ok()) return status;
   file.fd_ = fd;
   file.kind_ = FileKind::Disk;
   file.size_ = static_cast<std::uint64_t>(st.st_size);
-  file.device_ = st.st_dev;
-  file.inode_ = st.st_ino;
+  file.id_ = posix::IdOf(st);
   return Status::Ok();
 }
 
@@ -157,11 +122,10 @@ Status File::ReadExactly(char *buffer, std::size_t size) {
   return Status::Ok();
 }
 
-Status File::Close() {
-  const int fd = std::exchange(fd_, -1);
-  if (fd < 0) return Status::Ok();
-  // close is never retried: the descriptor is gone whatever it returns.
-  if (sys::Sys().close(fd) == 0 || errno == EINTR) return Status::Ok();
+Status File::Sync() { return posix::SyncDescriptor(sys::Sys().fdatasync, fd_); }
+
+Status File::SetPermissions(unsigned permissions) {
+  if (sys::Sys().fchmod(fd_, static_cast<mode_t>(permissions & 07777)) == 0) return Status::Ok();
   return StatusFromErrno(errno);
 }
 
@@ -171,14 +135,11 @@ Status File::Truncate() {
   return StatusFromErrno(errno);
 }
 
-bool File::IsNamedBy(const std::string &path) const {
-  struct stat st;
-  if (sys::Sys().fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-  return S_ISREG(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_;
-}
-
-Status RemoveFile(const std::string &path) {
-  if (sys::Sys().unlinkat(AT_FDCWD, path.c_str(), 0) == 0) return Status::Ok();
+Status File::Close() {
+  const int fd = std::exchange(fd_, -1);
+  if (fd < 0) return Status::Ok();
+  // close is never retried: the descriptor is gone whatever it returns.
+  if (sys::Sys().close(fd) == 0 || errno == EINTR) return Status::Ok();
   return StatusFromErrno(errno);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/SysCalls.h"
 
 #include <dirent.h>
+#include <stdio.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -29,6 +30,13 @@ const SysCalls kReal = {
     [](int fd, void *buffer, size_t count) {
       return static_cast<ssize_t>(::getdents64(fd, buffer, count));
     },
+    [](int fd, struct flock *lock) { return ::fcntl(fd, F_OFD_GETLK, lock); },
+    [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
+      return ::renameat(olddirfd, oldpath, newdirfd, newpath);
+    },
+    [](int fd) { return ::fsync(fd); },
+    [](int fd) { return ::fdatasync(fd); },
+    [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
 };
 
 const SysCalls *current = &kReal;

@@ -1,0 +1,40 @@
+// Leaving no half-written file behind when the program is ended early.
+//
+// While a run writes its result into a hidden work file, that file is
+// registered here. When SIGINT, SIGTERM or SIGHUP ends the program, or it
+// calls exit() in the middle of a run (the window system gone), the file is
+// removed first; the program then ends as the signal would have ended it.
+// A signal that was ignored when the program started (nohup) stays ignored.
+//
+//   InstallTerminationCleanup();              // once, at start-up
+//   TerminationCleanup guard;
+//   guard.Arm(folder, ".r.fasta.tidewell-part");
+//   ...                                       // SIGTERM here: the file is removed
+//   guard.Disarm();                           // before the file is renamed
+#pragma once
+
+#include <string>
+
+namespace tw {
+
+class Directory;
+
+void InstallTerminationCleanup();
+
+// One file at a time, for the whole process. The folder must stay open
+// while armed.
+class TerminationCleanup {
+ public:
+  TerminationCleanup() = default;
+  ~TerminationCleanup() { Disarm(); }
+  TerminationCleanup(const TerminationCleanup &) = delete;
+  TerminationCleanup &operator=(const TerminationCleanup &) = delete;
+
+  void Arm(const Directory &folder, const std::string &name);
+  void Disarm();
+
+ private:
+  bool armed_ = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,35 @@
+// What File and Directory share on POSIX: opening a file relative to a
+// folder descriptor with the layer's rules, and the lock that stands for
+// sharing. Internal to the POSIX half.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/File.h"
+
+namespace tw::posix {
+
+inline constexpr const char *kNotRegularText = "Not a regular file";
+inline constexpr const char *kLockedText = "The file is in use by another process";
+
+FileId IdOf(const struct stat &st);
+
+// Takes an advisory lock of the open file description, never waiting.
+Status Lock(int fd, short type);
+
+// Closes fd and gives status back.
+Status CloseQuietly(int fd, Status status);
+
+// Syncs fd with the given call (fsync or fdatasync), retrying EINTR. A file
+// system that cannot sync a descriptor says EINVAL; there is nothing more
+// the tool could do there to bring the data to the disk.
+Status SyncDescriptor(int (*sync)(int), int fd);
+
+// Opens `path` relative to dirfd for reading, with File.h's rules, into the
+// descriptor and stat given.
+Status OpenForReadingAt(int dirfd, const std::string &path, int &fd, struct stat &st);
+
+}  // namespace tw::posix

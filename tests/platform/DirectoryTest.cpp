@@ -1,0 +1,181 @@
+// Working inside an open folder: what an entry is, the output's files, the
+// rename that puts a result in place, and the folder staying the one opened
+// whatever its path comes to mean.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/Directory.h"
+#include "platform/ErrorCode.h"
+#include "support/FaultInjection.h"
+#include "support/Nodes.h"
+#include "support/TempDir.h"
+
+namespace tw {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+Directory OpenFolder(const std::string &path) {
+  Directory dir;
+  EXPECT_TRUE(Directory::Open(path, dir).ok()) << path;
+  return dir;
+}
+
+TEST(Directory, InspectTellsWhatAnEntryIsWithoutFollowingALink) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  test::SetReadOnly(dir.Write("ro.fasta", "x"), true);
+  dir.MakeDir("sub");
+  test::MakeFifo(dir / "fifo");
+  test::MakeLink("/dev/null", dir / "null.fasta");
+  test::MakeLink("gone", dir / "dangling");
+  const Directory folder = OpenFolder(dir.path());
+
+  struct Case {
+    const char *name;
+    bool follow;
+    EntryKind kind;
+  };
+  const Case cases[] = {
+      {"a.seq", false, EntryKind::File},          {"sub", false, EntryKind::Folder},
+      {"fifo", false, EntryKind::Other},          {"null.fasta", false, EntryKind::Link},
+      {"null.fasta", true, EntryKind::CharDevice}, {"dangling", false, EntryKind::Link},
+      {"dangling", true, EntryKind::Missing},     {"missing", false, EntryKind::Missing},
+  };
+  for (const Case &c : cases) {
+    EntryInfo info;
+    ASSERT_TRUE(folder.Inspect(c.name, info, c.follow).ok()) << c.name;
+    EXPECT_EQ(info.kind, c.kind) << c.name << (c.follow ? " followed" : "");
+  }
+  EntryInfo info;
+  ASSERT_TRUE(folder.Inspect("a.seq", info).ok());
+  EXPECT_EQ(info.size, 4u);
+  EXPECT_FALSE(info.ReadOnly());
+  ASSERT_TRUE(folder.Inspect("ro.fasta", info).ok());
+  EXPECT_TRUE(info.ReadOnly());
+}
+
+TEST(Directory, UniqueFilesAreNewLockedAndNeverMadeThroughALink) {
+  TempDir dir;
+  const std::string canary = dir.Write("canary", "outside");
+  const Directory folder = OpenFolder(dir.path());
+
+  std::set<std::string> names;
+  std::string firstName;
+  File files[3];
+  for (File &file : files) {
+    std::string name;
+    ASSERT_TRUE(folder.CreateUniqueFile(".r.fasta.tidewell-", 0644, file, name).ok());
+    EXPECT_EQ(name.rfind(".r.fasta.tidewell-", 0), 0u);
+    EXPECT_EQ(name.size(), std::string(".r.fasta.tidewell-").size() + 6);
+    EXPECT_EQ(ReadBytes(dir / name), "");
+    EXPECT_EQ(folder.CheckNotLocked(name).code, kErrSharingViolation) << "held while open";
+    File reader;
+    EXPECT_EQ(folder.OpenForReading(name, reader).code, kErrSharingViolation);
+    names.insert(name);
+    if (firstName.empty()) firstName = name;
+  }
+  EXPECT_EQ(names.size(), 3u);
+
+  files[0].Close();
+  EXPECT_TRUE(folder.CheckNotLocked(firstName).ok()) << "free once closed";
+  EXPECT_TRUE(folder.CheckNotLocked("canary").ok());
+  EXPECT_TRUE(folder.CheckNotLocked("missing").ok());
+  EXPECT_EQ(ReadBytes(canary), "outside");
+}
+
+TEST(Directory, ARenamePutsAFileInPlaceOfAnotherOrOfALink) {
+  TempDir dir;
+  const std::string target = dir.Write("target", "outside bytes");
+  dir.Write("r.fasta", "old");
+  test::MakeLink(target, dir / "link.fasta");
+  const Directory folder = OpenFolder(dir.path());
+
+  for (const char *result : {"r.fasta", "link.fasta", "new.fasta"}) {
+    File file;
+    std::string name;
+    ASSERT_TRUE(folder.CreateUniqueFile(".w-", 0644, file, name).ok());
+    ASSERT_TRUE(file.Write("new", 3).ok());
+    ASSERT_TRUE(file.Sync().ok());
+    ASSERT_TRUE(file.Close().ok());
+    ASSERT_TRUE(folder.Rename(name, result).ok()) << result;
+    EXPECT_EQ(ReadBytes(dir / result), "new");
+    EXPECT_FALSE(test::Exists(dir / name));
+  }
+  ASSERT_TRUE(folder.Sync().ok());
+  EXPECT_EQ(ReadBytes(target), "outside bytes") << "the link was replaced, not written through";
+}
+
+TEST(Directory, DevicesAreOpenedOnlyWhereTheNameLeadsToOne) {
+  TempDir dir;
+  test::MakeLink("/dev/null", dir / "null.fasta");
+  dir.Write("plain.fasta", "x");
+  const Directory folder = OpenFolder(dir.path());
+  File file;
+  ASSERT_TRUE(folder.OpenDevice("null.fasta", file).ok());
+  EXPECT_EQ(file.Kind(), FileKind::Char);
+  EXPECT_EQ(folder.OpenDevice("plain.fasta", file).code, kErrAccessDenied);
+  EXPECT_EQ(ReadBytes(dir / "plain.fasta"), "x");
+}
+
+TEST(Directory, StaysTheFolderOpenedWhateverItsPathComesToMean) {
+  TempDir dir;
+  dir.Write("plate-1/a.seq", "first");
+  dir.Write("plate-2/a.seq", "second");
+  test::MakeLink(dir / "plate-1", dir / "latest");
+  const Directory folder = OpenFolder(dir / "latest");
+  Directory copy;
+  ASSERT_TRUE(folder.Duplicate(copy).ok());
+
+  std::filesystem::remove(dir / "latest");
+  test::MakeLink(dir / "plate-2", dir / "latest");
+  for (const Directory *d : {&folder, static_cast<const Directory *>(&copy)}) {
+    File file;
+    ASSERT_TRUE(d->OpenForReading("a.seq", file).ok());
+    char bytes[5];
+    ASSERT_TRUE(file.ReadExactly(bytes, 5).ok());
+    EXPECT_EQ(std::string(bytes, 5), "first");
+    EXPECT_EQ(d->Id(), folder.Id());
+  }
+}
+
+TEST(Directory, SyncFailuresAreReportedButAFileSystemThatCannotSyncIsNot) {
+  TempDir dir;
+  const Directory folder = OpenFolder(dir.path());
+  File file;
+  std::string name;
+  ASSERT_TRUE(folder.CreateUniqueFile("w-", 0644, file, name).ok());
+  {
+    test::FailCall io(test::SysCall::Sync, EIO, 1, true);
+    EXPECT_EQ(file.Sync().code, kErrIoDevice);
+    EXPECT_EQ(folder.Sync().code, kErrIoDevice);
+  }
+  {
+    test::FailCall unsupported(test::SysCall::Sync, EINVAL, 1, true);
+    EXPECT_TRUE(file.Sync().ok());
+    EXPECT_TRUE(folder.Sync().ok());
+  }
+}
+
+TEST(Directory, AListingThatFailsSaysWhy) {
+  TempDir dir;
+  dir.Write("a.seq", "");
+  const Directory folder = OpenFolder(dir.path());
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(folder.List(entries).ok());
+  EXPECT_EQ(entries.size(), 1u);
+  test::FailCall full(test::SysCall::Open, EMFILE, 1, true);
+  EXPECT_EQ(folder.List(entries).code, kErrTooManyOpenFiles);
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+}  // namespace
+}  // namespace tw
