@@ -98,6 +98,16 @@ TEST(Cli, DeleteRemovesTheSeqFilesOfTheTreeAfterTheOutputIsClosed) {
   EXPECT_EQ(ReadBytes(dir / "sub/keep.txt"), "kept");
 }
 
+TEST(Cli, ARunRepeatedAfterTheDeletionKeepsTheResult) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  ASSERT_EQ(RunCli({"--delete", dir.path(), "out"}).status, 0);
+  const ChildResult again = RunCli({"--delete", dir.path(), "out"});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "No .seq files in this folder!\n");
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n") << "the only copy of the plate";
+}
+
 TEST(Cli, FolderIsUsedExactlyAsGiven) {
   TempDir dir;
   dir.Write("a.seq", "ACGT");

@@ -251,6 +251,70 @@ TEST(BuildRun, ACloseThatFailsIsAFailureToo) {
   EXPECT_TRUE(host.messages.empty());
 }
 
+TEST(BuildRun, ANameWithALineBreakStopsTheRunBeforeAnythingIsWritten) {
+  // As a header line such a name would break the file's CR LF lines, or
+  // forge a record of its own.
+  const char *names[] = {
+      "b\r.seq",
+      "b\n.seq",
+      "b.seq\r\n>FAKE.seq\r\nGATTACA\r\n>b2.seq",
+  };
+  for (const char *name : names) {
+    TempDir dir;
+    dir.Write("a.seq", "ACGT");
+    dir.Write(name, "TT");
+    dir.Write("out.fasta", "an earlier result");
+    FakeHost host = HostWithHistory(dir.path(), "out");
+    host.deleteOption = true;
+    const Outcome outcome = RunInProcess(host);
+    EXPECT_EQ(outcome.ending, Ending::Failed);
+    std::string shown = dir / name;
+    for (const auto &[from, to] : {std::pair{"\r", "<CR>"}, std::pair{"\n", "<LF>"}}) {
+      for (std::size_t at; (at = shown.find(from)) != std::string::npos;) shown.replace(at, 1, to);
+    }
+    EXPECT_EQ(outcome.shown, "Cannot use the file \"" + shown + "\": its name holds a line break.");
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), "an earlier result");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3)
+        << "nothing written or deleted";
+    EXPECT_TRUE(host.messages.empty());
+  }
+}
+
+TEST(BuildRun, TheResultIsOnDiskBeforeAnythingIsDeleted) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  FakeHost host = HostWithHistory(dir.path(), "out");
+  host.deleteOption = true;
+  test::CallRecord record;
+  host.onEvent = [&](const std::string &event) { record.calls.push_back(event); };
+  ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+
+  std::vector<std::string> order;
+  for (const std::string &call : record.calls) {
+    if (call.rfind("unlink .", 0) != 0 && call != "clear-log") order.push_back(call);
+  }
+  EXPECT_EQ(order, (Strings{"list", "log:Building your fasta files...", "fdatasync",
+                            "rename out.fasta", "fsync", "log:Waiting for delete seq files......",
+                            "unlink a.seq", "message:Done!!!"}));
+}
+
+TEST(BuildRun, AFailedSyncKeepsTheEarlierResultAndDeletesNothing) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  dir.Write("out.fasta", "an earlier result");
+  FakeHost host = HostWithHistory(dir.path(), "out");
+  host.deleteOption = true;
+  Outcome outcome;
+  {
+    test::FailCall fail(test::SysCall::Sync, EIO);
+    outcome = RunInProcess(host);
+  }
+  EXPECT_EQ(outcome.ending, Ending::Failed);
+  EXPECT_EQ(outcome.shown, "I/O error 1117.");
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), "an earlier result");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
 TEST(BuildRun, PathsJoinTheFolderAndNameAsTheyAre) {
   EXPECT_EQ(OutputPath("/data/plate", "out"), "/data/plate/out.fasta");
   EXPECT_EQ(OutputPath("/data/plate", "out.fasta"), "/data/plate/out.fasta.fasta");

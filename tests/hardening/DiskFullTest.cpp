@@ -6,8 +6,9 @@
 // real failures cannot be placed at a chosen block.
 //
 // Whatever fails, the user gets "I/O error 112.", tidewell-cli exits with 2,
-// no part of the output is left, every sequence file is kept (the deletion
-// is never reached) and nothing outside the folder changes.
+// no part of the output is left, an earlier result keeps its bytes, every
+// sequence file is kept (the deletion is never reached) and nothing outside
+// the folder changes.
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -146,13 +147,15 @@ TEST(DiskFull, SmallTmpfsRunsOutOfRoom) {
     const char *size;
   };
   const Case cases[] = {
-      {"the one block at the close does not fit (four pages hold the plate)", SmallPlate(), "16k"},
+      {"the one block at the close does not fit (five pages hold the plate and the earlier result)",
+       SmallPlate(), "20k"},
       {"whole blocks fit, a later one does not", LargePlate(), "4m"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Plate plate;
     Fill(plate, c.plate);
+    plate.Write("out.fasta", "an earlier result");
     const Tree before = Snapshot(plate.folder);
     ChildResult result;
     if (!RunOnSmallDisk(plate, c.size, result)) GTEST_SKIP() << "no tmpfs mount for this process";
@@ -178,6 +181,7 @@ TEST(DiskFull, WindowBlocksThroughTheSeam) {
     SCOPED_TRACE(testing::Message() << "errno " << c.errnum << ", write " << c.nth);
     Plate plate;
     Fill(plate, SmallPlate());
+    plate.Write("out.fasta", "an earlier result");
     const Tree before = Snapshot(plate.folder);
     HookedHost host(plate.folder, "out");
     Outcome outcome;

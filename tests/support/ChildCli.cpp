@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <utility>
 
 #include "support/TempDir.h"
 
@@ -55,6 +56,37 @@ void SetLimit(int resource, rlim_t value) {
   if (::setrlimit(resource, &limit) != 0) ::_exit(125);
 }
 
+// The descriptor the child gets as a stream: kClosed for none, kFailed
+// when it cannot be had.
+constexpr int kClosed = -1;
+constexpr int kFailed = -2;
+
+int OpenStream(Stream stream, const std::string &capture, const std::string &file) {
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  int fd = kFailed;
+  switch (stream) {
+    case Stream::Captured:
+      fd = ::open(capture.c_str(), flags, 0644);
+      break;
+    case Stream::Closed:
+      return kClosed;
+    case Stream::DevFull:
+      fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+      break;
+    case Stream::BrokenPipe: {
+      int ends[2];
+      if (::pipe2(ends, O_CLOEXEC) != 0) return kFailed;
+      ::close(ends[0]);  // the reader is gone before the child starts
+      fd = ends[1];
+      break;
+    }
+    case Stream::File:
+      fd = ::open(file.c_str(), flags, 0644);
+      break;
+  }
+  return fd < 0 ? kFailed : fd;
+}
+
 }  // namespace
 
 ChildLimits ChildLimits::FileSize(rlim_t bytes) {
@@ -76,7 +108,7 @@ ChildLimits ChildLimits::Timeout(int seconds) {
 }
 
 ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limits,
-                   const std::string &workingDir) {
+                   const std::string &workingDir, const ChildStreams &streams) {
   const char *cli = std::getenv("TIDEWELL_CLI");
   if (cli == nullptr) throw std::runtime_error("TIDEWELL_CLI is not set");
 
@@ -90,17 +122,22 @@ ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limi
   std::vector<char *> argvPointers = Pointers(argv);
   std::vector<char *> envPointers = Pointers(env);
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (in < 0 || out < 0 || err < 0) throw std::runtime_error("cannot open the capture files");
+  const int out = OpenStream(streams.out, outPath, streams.outFile);
+  const int err = OpenStream(streams.err, errPath, streams.outFile);
+  if (in < 0 || out == kFailed || err == kFailed) throw std::runtime_error("cannot open the capture files");
 
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (!workingDir.empty() && ::chdir(workingDir.c_str()) != 0) ::_exit(126);
     ::dup2(in, STDIN_FILENO);
-    ::dup2(out, STDOUT_FILENO);
-    ::dup2(err, STDERR_FILENO);
+    for (const auto &[from, to] : {std::pair{out, STDOUT_FILENO}, std::pair{err, STDERR_FILENO}}) {
+      if (from >= 0) {
+        ::dup2(from, to);
+      } else {
+        ::close(to);
+      }
+    }
     ::close_range(3, ~0U, 0);  // the limit must count the program's own descriptors only
     ::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it: the program must deal with it
     if (limits.fileSize) SetLimit(RLIMIT_FSIZE, *limits.fileSize);
@@ -109,8 +146,8 @@ ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limi
     ::_exit(127);
   }
   ::close(in);
-  ::close(out);
-  ::close(err);
+  if (out >= 0) ::close(out);
+  if (err >= 0) ::close(err);
 
   ChildResult result;
   int raw = 0;
@@ -130,8 +167,8 @@ ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limi
   }
   if (!result.hung && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
   if (!result.hung && WIFSIGNALED(raw)) result.signal = WTERMSIG(raw);
-  result.out = ReadBytes(outPath);
-  result.err = ReadBytes(errPath);
+  if (streams.out == Stream::Captured) result.out = ReadBytes(outPath);
+  if (streams.err == Stream::Captured) result.err = ReadBytes(errPath);
   return result;
 }
 

@@ -24,6 +24,17 @@ struct ChildLimits {
   static ChildLimits Timeout(int seconds);
 };
 
+// How the child's stdout and stderr are set up: captured (into
+// ChildResult), closed, /dev/full, a pipe whose reader has gone, or a file
+// of the test's (opened with O_TRUNC, as a shell's ">" does).
+enum class Stream { Captured, Closed, DevFull, BrokenPipe, File };
+
+struct ChildStreams {
+  Stream out = Stream::Captured;
+  Stream err = Stream::Captured;
+  std::string outFile;  // for Stream::File
+};
+
 struct ChildResult {
   int status = -1;  // the exit status, when the child exited
   int signal = 0;   // the signal that ended it, when one did
@@ -34,6 +45,6 @@ struct ChildResult {
 
 // The child starts in workingDir, or in the test's own folder when empty.
 ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limits = {},
-                   const std::string &workingDir = {});
+                   const std::string &workingDir = {}, const ChildStreams &streams = {});
 
 }  // namespace tw::test

@@ -93,4 +93,35 @@ FailCall::~FailCall() { delete scope_; }
 
 int FailCall::calls() const { return plan.seen; }
 
+namespace {
+std::vector<std::string> *record = nullptr;
+}  // namespace
+
+CallRecord::CallRecord() {
+  record = &calls;
+  sys::SysCalls table = sys::Sys();
+  table.fdatasync = [](int fd) {
+    record->push_back("fdatasync");
+    return sys::RealSysCalls().fdatasync(fd);
+  };
+  table.fsync = [](int fd) {
+    record->push_back("fsync");
+    return sys::RealSysCalls().fsync(fd);
+  };
+  table.renameat = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
+    record->push_back(std::string("rename ") + newpath);
+    return sys::RealSysCalls().renameat(olddirfd, oldpath, newdirfd, newpath);
+  };
+  table.unlinkat = [](int dirfd, const char *path, int flags) {
+    record->push_back(std::string("unlink ") + path);
+    return sys::RealSysCalls().unlinkat(dirfd, path, flags);
+  };
+  scope_ = new sys::ScopedSysCalls(table);
+}
+
+CallRecord::~CallRecord() {
+  delete scope_;
+  record = nullptr;
+}
+
 }  // namespace tw::test

@@ -6,6 +6,9 @@
 //   EXPECT_EQ(fail.calls(), 3);
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/SysCalls.h"
 
 namespace tw::test {
@@ -23,6 +26,25 @@ class FailCall {
   FailCall &operator=(const FailCall &) = delete;
 
   int calls() const;  // calls of the kind seen so far
+
+ private:
+  sys::ScopedSysCalls *scope_;
+};
+
+// Records, in order, the calls that decide what is on the disk: "fdatasync",
+// "fsync", "rename <new name>" and "unlink <name>", while it lives. Other
+// events can be added to the same record.
+//
+//   CallRecord record;  ... run ...
+//   record.calls  => {"fdatasync", "rename out.fasta", "fsync", "unlink a.seq"}
+class CallRecord {
+ public:
+  CallRecord();
+  ~CallRecord();
+  CallRecord(const CallRecord &) = delete;
+  CallRecord &operator=(const CallRecord &) = delete;
+
+  std::vector<std::string> calls;
 
  private:
   sys::ScopedSysCalls *scope_;

@@ -1,0 +1,112 @@
+// The program ended by a signal in the middle of a record: Ctrl-C, SIGTERM
+// from a service manager, SIGHUP from a closed terminal, SIGKILL from the
+// OOM killer. The run goes on in a child process of the test, as the
+// window runs it (128-byte blocks, the delete option on), and the signal
+// comes for real from inside the write of a chosen block.
+//
+// An earlier result keeps its bytes; the work file is removed before the
+// program ends as the signal ends it. After SIGKILL, which no program can
+// catch, the work file stays behind, hidden, and the next run of the same
+// result removes it.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "hardening/Fasta.h"
+#include "hardening/InProcessRun.h"
+#include "hardening/Tree.h"
+#include "platform/SysCalls.h"
+#include "platform/Termination.h"
+#include "support/ChildCli.h"
+
+namespace tw {
+namespace {
+
+using namespace test;
+
+constexpr const char *kEarlier = "an earlier result";
+
+Records ThreePlate() {
+  return {{"a.seq", Bases(700)}, {"b.seq", Bases(300, 'C')}, {"c.seq", Bases(200, 'G')}};
+}
+
+// The signal raised from inside the third write: a.seq's record is then half
+// written. Static, as the seam holds plain function pointers.
+int signalToRaise = 0;
+
+// Runs the window's build run in a child that `ignored` signals are ignored
+// in from its start, raising signalToRaise in its third write; gives the
+// child's wait status.
+int RunChild(const Plate &plate, int ignored = 0) {
+  const pid_t pid = ::fork();
+  if (pid != 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+  }
+  if (ignored != 0) ::signal(ignored, SIG_IGN);
+  InstallTerminationCleanup();
+  sys::SysCalls calls = sys::RealSysCalls();
+  calls.write = [](int fd, const void *buffer, size_t count) -> ssize_t {
+    static int writes = 0;
+    if (++writes == 3) ::raise(signalToRaise);
+    return sys::RealSysCalls().write(fd, buffer, count);
+  };
+  sys::ScopedSysCalls seam(calls);
+  HookedHost host(plate.folder, "out");
+  const Outcome outcome = RunInProcess(host);
+  ::_exit(outcome.ending == Ending::Done ? 0 : 1);
+}
+
+TEST(Termination, ASignalMidRecordLeavesTheEarlierResultAndNoWorkFile) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(testing::Message() << "signal " << signal);
+    Plate plate;
+    for (const auto &[name, bytes] : ThreePlate()) plate.Write(name, bytes);
+    plate.Write("out.fasta", kEarlier);
+    const Tree before = Snapshot(plate.folder);
+
+    signalToRaise = signal;
+    const int status = RunChild(plate);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "ended as the signal ends a program";
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(Snapshot(plate.folder), before);
+    EXPECT_TRUE(plate.OutsideIsUntouched());
+  }
+}
+
+TEST(Termination, ASignalIgnoredFromTheStartStaysIgnored) {
+  // As under nohup: the run goes on to its end.
+  Plate plate;
+  for (const auto &[name, bytes] : ThreePlate()) plate.Write(name, bytes);
+  signalToRaise = SIGHUP;
+  const int status = RunChild(plate, SIGHUP);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadBytes(plate / "out.fasta"), ExpectedFasta(ThreePlate()));
+}
+
+TEST(Termination, AfterSigkillTheNextRunRemovesTheLeftover) {
+  Plate plate;
+  for (const auto &[name, bytes] : ThreePlate()) plate.Write(name, bytes);
+  plate.Write("out.fasta", kEarlier);
+  signalToRaise = SIGKILL;
+  const int status = RunChild(plate);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  Tree left = Snapshot(plate.folder);
+  EXPECT_EQ(TakeWorkFiles(left).size(), 1u) << "nothing can be done about SIGKILL";
+  EXPECT_EQ(left.at("out.fasta"), FileEntry(kEarlier));
+
+  const ChildResult next = RunCli({plate.folder, "out"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  left = Snapshot(plate.folder);
+  EXPECT_TRUE(TakeWorkFiles(left).empty());
+  EXPECT_EQ(left.at("out.fasta"), FileEntry(ExpectedFasta(ThreePlate())));
+}
+
+}  // namespace
+}  // namespace tw
