@@ -39,12 +39,26 @@ class LevelStack {
   void Leave() { levels_.pop_back(); }
 
   // Enters a subfolder of the deepest level. One that cannot be opened (a
-  // link, or a folder swapped for one, is never opened) is not entered.
-  void EnterSubfolder(const std::string &name) {
+  // link, or a folder swapped for one, is never opened) is not entered; nor
+  // is one on another mount than the starting folder, for which false is
+  // returned.
+  bool EnterSubfolder(const std::string &name, bool resetReadOnly) {
     Directory sub;
-    if (!Deepest().dir.OpenSubfolder(name, sub).ok()) return;
+    if (!Deepest().dir.OpenSubfolder(name, sub).ok()) return true;
+    if (!levels_.front().dir.SameMount(sub)) return false;
+    if (resetReadOnly) Deepest().dir.ClearReadOnly(name);
     Enter(name, std::move(sub));
+    return true;
   }
+
+  // The path of an entry of the deepest level, from the starting folder.
+  std::string PathOf(const std::string &name) const {
+    std::string path;
+    for (std::size_t k = 1; k < levels_.size(); ++k) path += levels_[k].name + "/";
+    return path + name;
+  }
+
+  bool AtStart() const { return levels_.size() == 1; }
 
   // Makes sure the deepest level's folder is open, opening it again by name
   // from the nearest open level above when its descriptor was closed. Each
@@ -90,7 +104,27 @@ bool IsWanted(std::string_view name, std::string_view wanted) {
   return SameExtension(ExtensionOf(name), wanted) || wanted == kEveryFile;
 }
 
-bool Walk(Directory start, const std::string &wantedExtension) {
+void Count(KeepReason reason, DeletionReport &report) {
+  switch (reason) {
+    case KeepReason::ChangedSinceRead: ++report.changedSinceRead; break;
+    case KeepReason::ArrivedDuringRun: ++report.arrivedDuringRun; break;
+    case KeepReason::CutAtNul: ++report.cutAtNul; break;
+    case KeepReason::None: break;
+  }
+}
+
+// Why a wanted file of the starting folder must stay; None when it may go.
+KeepReason KeepInStart(const Directory &dir, const std::string &name, const FilesRead &read) {
+  // A link is judged by the file it leads to, which is what was read.
+  EntryInfo info;
+  if (!dir.Inspect(name, info, true).ok() || info.kind != EntryKind::File) {
+    return KeepReason::ChangedSinceRead;
+  }
+  return read.Check(name, info.state);
+}
+
+bool Walk(Directory start, const std::string &wantedExtension, const DeletionRules &rules,
+          DeletionReport &report) {
   const std::string wanted = NormaliseWantedExtension(wantedExtension);
   // Depth-first, in the order the listing gives; each level's entries were
   // read when the walk entered it.
@@ -104,15 +138,29 @@ bool Walk(Directory start, const std::string &wantedExtension) {
 
     Level &level = walk.Deepest();
     const DirEntry entry = level.entries[level.next++];
-    // Every visited entry loses its read-only mark first: a subfolder before
-    // it is entered, a file before its name is even tested. Links are left
-    // as they are; a refusal is ignored.
-    level.dir.ClearReadOnly(entry.name);
     if (entry.isFolder) {
-      walk.EnterSubfolder(entry.name);
-    } else if (IsWanted(entry.name, wanted) && !level.dir.DeleteFile(entry.name).ok()) {
+      // A subfolder gets its owner-write bit (never through a link) before
+      // it is entered, so that its files can be removed.
+      if (!walk.EnterSubfolder(entry.name, !rules.dryRun)) ++report.otherMounts;
+      continue;
+    }
+    if (!IsWanted(entry.name, wanted)) continue;
+    if (walk.AtStart() && rules.readInStart != nullptr) {
+      const KeepReason reason = KeepInStart(level.dir, entry.name, *rules.readInStart);
+      if (reason != KeepReason::None) {
+        Count(reason, report);
+        continue;
+      }
+    }
+    if (rules.dryRun) {
+      report.wouldDelete.push_back(walk.PathOf(entry.name));
+      continue;
+    }
+    if (const Status status = level.dir.DeleteFile(entry.name); !status.ok()) {
       // The first deletion that fails ends the whole walk, in every folder
       // above as well: nothing after it is reset or deleted.
+      report.stoppedAt = walk.PathOf(entry.name);
+      report.stopStatus = status;
       return false;
     }
   }
@@ -149,13 +197,15 @@ bool DeleteFilesByExt(const std::string &folder, const std::string &wantedExtens
   // folder itself is followed); one that cannot be opened holds nothing.
   Directory start;
   if (!Directory::Open(folder, start).ok()) return true;
-  return Walk(std::move(start), wantedExtension);
+  DeletionReport report;
+  return Walk(std::move(start), wantedExtension, DeletionRules(), report);
 }
 
-bool DeleteFilesByExt(const Directory &folder, const std::string &wantedExtension) {
+bool DeleteFilesByExt(const Directory &folder, const std::string &wantedExtension,
+                      const DeletionRules &rules, DeletionReport &report) {
   Directory start;
   if (!folder.Duplicate(start).ok()) return true;
-  return Walk(std::move(start), wantedExtension);
+  return Walk(std::move(start), wantedExtension, rules, report);
 }
 
 }  // namespace tw

@@ -2,14 +2,17 @@
 //
 // Deletes, in a folder and in every folder below it, each file whose
 // extension equals the wanted one (ASCII letters compared without case).
-// Folders are never deleted. On the way every visited file loses its
-// read-only mark and every visited subfolder gets its owner-write bit, before
-// and regardless of the test. The first deletion that fails ends the whole
-// walk, which then returns false. A folder that cannot be listed counts as
-// success. The walk never leaves the tree: links are never entered and never
-// changed, only removed as links when their own name matches. Any entry that
-// is not a folder (a file, a link, a FIFO, ...) counts as a file. Trees of any
-// depth are walked with a bounded number of open descriptors.
+// Folders are never deleted. On the way every visited subfolder gets its
+// owner-write bit, so that its files can be removed; the starting folder is
+// left as it is, and no file's mode is ever changed (removing a file takes
+// no permission on the file itself). The first deletion that fails ends the
+// whole walk, which then returns false. A folder that cannot be listed
+// counts as success. The walk never leaves the tree: links are never entered
+// and never changed, only removed as links when their own name matches, and
+// a subfolder on another mount (another file system, or a bind mount) is
+// not entered. Any entry that is not a folder (a file, a link, a FIFO, ...)
+// counts as a file. Trees of any depth are walked with a bounded number of
+// open descriptors.
 //
 // The wanted extension is normalised once: without any "." it gets one in
 // front ("seq" => ".seq"); ".*" (and "*", which becomes ".*") matches every
@@ -17,12 +20,18 @@
 //
 //   DeleteFilesByExt("/plate", ".seq")  => true, A01.seq, sub/B.SEQ deleted
 //   DeleteFilesByExt("/no/such", "seq") => true, nothing changed
+//   DeleteFilesByExt(plate, ".seq", {&read}, report)
+//       => in plate itself only the files `read` allows; report says what stayed
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cleanup/FilesRead.h"
 #include "platform/Directory.h"
+#include "platform/Status.h"
 
 namespace tw {
 
@@ -42,8 +51,30 @@ bool SameExtension(std::string_view a, std::string_view b);
 
 bool DeleteFilesByExt(const std::string &folder, const std::string &wantedExtension);
 
+struct DeletionRules {
+  // In the starting folder itself a wanted file goes only when this allows
+  // it (FilesRead.h); without it, every wanted file goes.
+  const FilesRead *readInStart = nullptr;
+  // Lists what would be deleted, changing nothing.
+  bool dryRun = false;
+};
+
+// What a walk did not delete, and what it would have (in a dry run).
+struct DeletionReport {
+  std::size_t changedSinceRead = 0;
+  std::size_t arrivedDuringRun = 0;
+  std::size_t cutAtNul = 0;
+  std::size_t otherMounts = 0;  // subfolders not entered
+  std::string stoppedAt;        // relative to the start: the file that ended the walk
+  Status stopStatus;            // and why it could not be deleted
+  std::vector<std::string> wouldDelete;  // relative paths, in a dry run
+
+  std::size_t Kept() const { return changedSinceRead + arrivedDuringRun + cutAtNul; }
+};
+
 // The same in a folder already open: the walk starts from that very folder,
 // whatever its path has come to mean since it was opened.
-bool DeleteFilesByExt(const Directory &folder, const std::string &wantedExtension);
+bool DeleteFilesByExt(const Directory &folder, const std::string &wantedExtension,
+                      const DeletionRules &rules, DeletionReport &report);
 
 }  // namespace tw

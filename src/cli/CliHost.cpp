@@ -63,6 +63,12 @@ void CliHost::AppendLog(std::string_view line) {
   PutLine(stdout, line);
 }
 
+void CliHost::AppendKeptLine(std::string_view line) {
+  keptFiles_ = true;
+  ClearProgress();
+  PutLine(stderr, line);
+}
+
 void CliHost::ShowMessage(std::string_view text) {
   ClearProgress();
   PutLine(text == kMsgDone ? stdout : stderr, text);

@@ -1,7 +1,7 @@
 // tidewell-cli's host of the build run.
 //
-// The log lines and "Done!!!" go to stdout, one a line; every other message
-// to stderr. The progress bar is a line on stderr when stderr is a
+// The log lines and "Done!!!" go to stdout, one a line; every other message,
+// and the log's lines about files the deletion kept, to stderr. The progress bar is a line on stderr when stderr is a
 // terminal. The output is written through large blocks: the bytes are the
 // same as the window's. A line that cannot be written (stdout on a full
 // disk, a pipe whose reader has gone) raises StreamFailure, which ends the
@@ -47,7 +47,11 @@ class CliHost final : public BuildRunHost {
 
   void ClearLog() override {}
   void AppendLog(std::string_view line) override;
+  void AppendKeptLine(std::string_view line) override;
   void ShowMessage(std::string_view text) override;
+
+  // True once the deletion has said that it kept files.
+  bool KeptFiles() const { return keptFiles_; }
 
   std::size_t OutputBlockSize() const override { return kCliBlockSize; }
 
@@ -65,6 +69,7 @@ class CliHost final : public BuildRunHost {
   int position_ = 0;
   int min_ = 0;
   int max_ = 100;
+  bool keptFiles_ = false;
   ProgressLine progress_;
 };
 

@@ -1,10 +1,11 @@
 // tidewell-cli: the build run for scripts and pipelines.
 //
-//   tidewell-cli [--delete] FOLDER RESULT_NAME
+//   tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME
 //
 // Exit status: 0 after "Done!!!"; 1 when the run stops at an input check or
-// finds no .seq file; 2 when a file failure ends it; 64 for a wrong command
-// line; 74 when the log or a message cannot be written to stdout or stderr.
+// finds no .seq file; 2 when a file failure ends it; 3 after "Done!!!" when
+// the deletion kept some .seq files; 64 for a wrong command line; 74 when
+// the log or a message cannot be written to stdout or stderr.
 // SIGINT, SIGTERM and SIGHUP end it as they would any program, after its
 // work file is removed.
 #include <cstdio>
@@ -30,32 +31,38 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitStopped = 1;
 constexpr int kExitFailed = 2;
+constexpr int kExitKept = 3;
 constexpr int kExitUsage = 64;
 constexpr int kExitStreamFailed = 74;
 
-constexpr const char *kUsage = "usage: tidewell-cli [--delete] FOLDER RESULT_NAME\n";
+constexpr const char *kUsage = "usage: tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME\n";
 
 constexpr const char *kHelp =
-    "usage: tidewell-cli [--delete] FOLDER RESULT_NAME\n"
+    "usage: tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME\n"
     "\n"
     "Gathers the .seq files of FOLDER into one FASTA file, FOLDER/RESULT_NAME.fasta:\n"
     "each file becomes a record, '>' and the file's name, then the file's lines,\n"
     "every line ending in CR LF. An existing file of that name is replaced.\n"
     "\n"
-    "  --delete    after the FASTA file is written and closed, delete the .seq\n"
+    "  --delete    after the FASTA file is written and on disk, delete the .seq\n"
     "              files of FOLDER and of all its subfolders\n"
+    "  --dry-run   create, change and delete nothing: print the records that\n"
+    "              would be written, and with --delete the files that would be\n"
+    "              deleted\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
     "The log and \"Done!!!\" go to standard output, other messages to standard\n"
     "error. Exit status: 0 done; 1 stopped at an input check or no .seq file;\n"
     "2 a file failure ended the run (an existing result is left as it was);\n"
+    "3 done, but some .seq files were kept (the reasons are on standard error);\n"
     "64 a wrong command line; 74 the log or a message could not be written.\n";
 
 struct CommandLine {
   bool help = false;
   bool version = false;
   bool deleteOption = false;
+  bool dryRun = false;
   std::vector<std::string> operands;
   std::string error;
 };
@@ -73,6 +80,8 @@ CommandLine Parse(int argc, char **argv) {
       line.version = true;
     } else if (options && arg == "--delete") {
       line.deleteOption = true;
+    } else if (options && arg == "--dry-run") {
+      line.dryRun = true;
     } else if (options && arg.size() > 1 && arg.front() == '-') {
       line.error = "unknown option " + std::string(arg);
     } else {
@@ -83,6 +92,17 @@ CommandLine Parse(int argc, char **argv) {
     line.error = line.operands.size() < 2 ? "missing operand" : "too many operands";
   }
   return line;
+}
+
+// The records a run would write, one name a line, then the files it would
+// delete under a heading of their own.
+void PrintPlan(tw::cli::CliHost &host) {
+  tw::FastaPlan plan;
+  tw::PlanFastaBuild(host, plan);
+  for (const std::string &name : plan.records) host.AppendLog(name);
+  if (!host.DeleteOption()) return;
+  host.AppendLog("Would delete:");
+  for (const std::string &path : plan.deletions) host.AppendLog(path);
 }
 
 }  // namespace
@@ -112,8 +132,12 @@ int main(int argc, char **argv) {
   tw::cli::CliHost host(line.operands[0], line.operands[1], line.deleteOption,
                         tw::IsTerminal(tw::StdStream::Error));
   try {
+    if (line.dryRun) {
+      PrintPlan(host);
+      return kExitDone;
+    }
     tw::RunFastaBuild(host);
-    return kExitDone;
+    return host.KeptFiles() ? kExitKept : kExitDone;
   } catch (const tw::EAbort &) {
     return kExitStopped;
   } catch (const tw::cli::StreamFailure &failure) {

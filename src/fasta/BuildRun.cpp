@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "cleanup/DeleteFilesByExt.h"
+#include "cleanup/FilesRead.h"
 #include "fasta/Failures.h"
 #include "fasta/LineList.h"
 #include "fasta/SeqFile.h"
@@ -32,17 +33,87 @@ void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
 }
 
 void WriteRecords(BuildRunHost &host, const Directory &dir, std::string_view folder,
-                  const StringList &names, FastaFile &output) {
+                  const StringList &names, FastaFile &output, FilesRead &read) {
   LineList lines;
   std::string header = ">";
   for (const std::string &name : names) {
     host.SetProgressPosition(host.ProgressPosition() + 1);
-    ReadSeqFile(dir, name, FullPath(folder, name), lines);
+    const SeqFileRead file = ReadSeqFile(dir, name, FullPath(folder, name), lines);
     header.resize(1);
     header.append(name);
     WriteFastaLine(output, header);
     for (std::size_t line = 0; line < lines.size(); ++line) WriteFastaLine(output, lines[line]);
+    read.Add(name, file.state, file.whole);
   }
+}
+
+std::string Counted(std::size_t n, std::string_view thing) {
+  return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
+}
+
+// The log's line for what the clean-up kept, or "" when it kept nothing.
+//   "Kept 2 .seq files: 1 changed since it was read, 1 arrived during the run."
+std::string KeptLine(const DeletionReport &report) {
+  std::string reasons;
+  const auto add = [&](std::size_t n, std::string_view why) {
+    if (n == 0) return;
+    if (!reasons.empty()) reasons += ", ";
+    reasons += std::to_string(n) + " " + std::string(why);
+  };
+  add(report.changedSinceRead, "changed since it was read");
+  add(report.arrivedDuringRun, "arrived during the run");
+  add(report.cutAtNul, "cut short by a NUL byte");
+  const std::string mounts = Counted(report.otherMounts, "folder") + " on another file system";
+  if (report.Kept() == 0) {
+    return report.otherMounts == 0 ? "" : "Kept the .seq files of " + mounts + ".";
+  }
+  std::string line = "Kept " + Counted(report.Kept(), ".seq file") + ": " + reasons;
+  if (report.otherMounts > 0) line += "; and those of " + mounts;
+  return line + ".";
+}
+
+// The chosen folder's .seq files that went whole into the result, and every
+// .seq file of its subfolders, on its own mount.
+void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view folder,
+                    const FilesRead &read) {
+  DeletionRules rules;
+  rules.readInStart = &read;
+  DeletionReport report;
+  // A refused deletion ends the clean-up, not the run: the result is whole
+  // and on disk; the log says which file stopped it.
+  DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
+  if (const std::string kept = KeptLine(report); !kept.empty()) host.AppendKeptLine(kept);
+  if (!report.stoppedAt.empty()) {
+    host.AppendKeptLine("The clean-up stopped at \"" + FullPath(folder, report.stoppedAt) +
+                        "\": " + StatusText(report.stopStatus) + ".");
+  }
+}
+
+// The input checks, each with its message and the silent stop.
+void CheckInputs(BuildRunHost &host, const std::string &resultName, const std::string &folder) {
+  if (resultName.empty()) {
+    host.ShowMessage(kMsgNoResultName);
+    host.Abort();
+  }
+  if (folder.empty()) {
+    host.ShowMessage(kMsgNoFolder);
+    host.Abort();
+  }
+  if (OutputPathTooLong(folder, resultName)) {
+    host.ShowMessage(kMsgNameTooLong);
+    host.Abort();
+  }
+}
+
+// The folder's sequence files, or the reason it cannot be listed where the
+// host wants that told.
+StringList ListSeqFiles(BuildRunHost &host, const Directory &dir, const std::string &folder) {
+  StringList names;
+  const Status listed = LoadSeqFileList(dir, names);
+  if (!listed.ok() && host.ReportsUnlistableFolder()) {
+    throw EListError(AbsolutePath(folder), StatusText(listed));
+  }
+  return names;
 }
 
 }  // namespace
@@ -72,32 +143,18 @@ bool OutputPathTooLong(std::string_view folder, std::string_view resultName) {
 
 void RunFastaBuild(BuildRunHost &host) {
   const std::string resultName = host.ResultName();
-  if (resultName.empty()) {
-    host.ShowMessage(kMsgNoResultName);
-    host.Abort();
-  }
   const std::string folder = host.SeqFolder();
-  if (folder.empty()) {
-    host.ShowMessage(kMsgNoFolder);
-    host.Abort();
-  }
-  if (OutputPathTooLong(folder, resultName)) {
-    host.ShowMessage(kMsgNameTooLong);
-    host.Abort();
-  }
+  CheckInputs(host, resultName, folder);
 
   Directory dir;
   OpenChosenFolder(folder, dir);
   FastaFile output;
   CreateFastaFile(output, dir, resultName + std::string(kFastaExtension), host.OutputBlockSize());
+  FilesRead read;
   try {
     host.SetProgressPosition(0);
     host.SetProgressMin(0);
-    StringList names;
-    const Status listed = LoadSeqFileList(dir, names);
-    if (!listed.ok() && host.ReportsUnlistableFolder()) {
-      throw EListError(AbsolutePath(folder), StatusText(listed));
-    }
+    const StringList names = ListSeqFiles(host, dir, folder);
     host.SetSeqFileList(names);
     host.SetProgressMax(ClampToInt(names.size()));
 
@@ -110,7 +167,7 @@ void RunFastaBuild(BuildRunHost &host) {
 
     host.ClearLog();
     host.AppendLog(kLogBuilding);
-    WriteRecords(host, dir, folder, names, output);
+    WriteRecords(host, dir, folder, names, output, read);
     CloseFastaFile(output);
   } catch (...) {
     DiscardFastaFile(output);
@@ -121,9 +178,34 @@ void RunFastaBuild(BuildRunHost &host) {
   // copy of the sequences, so their files are never deleted after it.
   if (host.DeleteOption() && !output.writeThrough) {
     host.AppendLog(kLogDeleting);
-    DeleteFilesByExt(dir, std::string(kSeqExtension));
+    DeleteSeqFiles(host, dir, folder, read);
   }
   host.ShowMessage(kMsgDone);
+}
+
+void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
+  const std::string resultName = host.ResultName();
+  const std::string folder = host.SeqFolder();
+  CheckInputs(host, resultName, folder);
+
+  Directory dir;
+  OpenChosenFolder(folder, dir);
+  const ResultTarget target = CheckFastaResult(dir, resultName + std::string(kFastaExtension));
+  plan.records = ListSeqFiles(host, dir, folder);
+  if (plan.records.empty()) {
+    host.ShowMessage(kMsgNoSeqFiles);
+    host.Abort();
+  }
+  RefuseLineBreaksInNames(folder, plan.records);
+
+  plan.deletions.clear();
+  if (host.DeleteOption() && target.kind != ResultTarget::Device) {
+    DeletionRules rules;
+    rules.dryRun = true;
+    DeletionReport report;
+    DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
+    for (const std::string &path : report.wouldDelete) plan.deletions.push_back(FullPath(folder, path));
+  }
 }
 
 }  // namespace tw

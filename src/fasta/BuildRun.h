@@ -63,6 +63,10 @@ class BuildRunHost {
   virtual void ClearLog() = 0;
   virtual void AppendLog(std::string_view line) = 0;
 
+  // A line of the log that says what the deletion kept; the window shows it
+  // like any other log line.
+  virtual void AppendKeptLine(std::string_view line) { AppendLog(line); }
+
   // Shows a modal message and returns once it has been dismissed.
   virtual void ShowMessage(std::string_view text) = 0;
 
@@ -86,5 +90,16 @@ std::string OutputPath(std::string_view folder, std::string_view resultName);
 bool OutputPathTooLong(std::string_view folder, std::string_view resultName);
 
 void RunFastaBuild(BuildRunHost &host);
+
+// What a run would do, doing none of it: the same checks, with the same
+// messages and the silent stop, then the records it would write (names, in
+// order) and, with the delete option, the files it would delete (absolute
+// paths). Nothing is created, changed or deleted; the progress bar and the
+// log are not used.
+struct FastaPlan {
+  StringList records;
+  StringList deletions;
+};
+void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan);
 
 }  // namespace tw

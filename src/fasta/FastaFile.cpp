@@ -78,6 +78,35 @@ std::string WorkFilePrefix(std::string_view resultName) {
   return std::string(kWorkMark) + hash + "-";
 }
 
+ResultTarget CheckFastaResult(const Directory &folder, const std::string &resultName) {
+  // The result is an entry of the chosen folder: a name that would lead into
+  // another folder is one the folder cannot hold.
+  if (resultName.find(kPathSeparator) != std::string::npos) throw EInOutError(kErrInvalidName);
+  EntryInfo info;
+  Raise(folder.Inspect(resultName, info));
+  if (info.kind == EntryKind::Link) {
+    EntryInfo target;
+    if (folder.Inspect(resultName, target, true).ok() && target.kind == EntryKind::CharDevice) {
+      info = target;
+    }
+  }
+  switch (info.kind) {
+    case EntryKind::CharDevice:
+      return {ResultTarget::Device, 0};
+    case EntryKind::Folder:
+    case EntryKind::Other:  // a FIFO, a socket, a block device
+      throw EInOutError(kErrAccessDenied);
+    case EntryKind::File:
+      if (info.ReadOnly()) throw EInOutError(kErrAccessDenied);
+      Raise(folder.CheckNotLocked(resultName));
+      return {ResultTarget::Replace, info.permissions};
+    case EntryKind::Link:  // replaced by the result, never written through
+    case EntryKind::Missing:
+      break;
+  }
+  return {ResultTarget::New, 0};
+}
+
 void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
                      std::size_t blockSize) {
   DiscardFastaFile(file);
@@ -89,38 +118,16 @@ void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string
   file.blockSize = std::max<std::size_t>(blockSize, 1);
   file.buffer.reset(new char[file.blockSize]);  // no need to clear it
 
-  // The result is an entry of the chosen folder: a name that would lead into
-  // another folder is one the folder cannot hold.
-  if (resultName.find(kPathSeparator) != std::string::npos) throw EInOutError(kErrInvalidName);
+  const ResultTarget target = CheckFastaResult(folder, resultName);
   file.folder = &folder;
-
-  EntryInfo info;
-  Raise(file.folder->Inspect(resultName, info));
-  if (info.kind == EntryKind::Link) {
-    EntryInfo target;
-    if (file.folder->Inspect(resultName, target, true).ok() && target.kind == EntryKind::CharDevice) {
-      info = target;
-    }
+  if (target.kind == ResultTarget::Device) {
+    Raise(folder.OpenDevice(resultName, file.handle));
+    file.writeThrough = true;
+    file.open = true;
+    return;
   }
-  switch (info.kind) {
-    case EntryKind::CharDevice:
-      Raise(file.folder->OpenDevice(resultName, file.handle));
-      file.writeThrough = true;
-      file.open = true;
-      return;
-    case EntryKind::Folder:
-    case EntryKind::Other:  // a FIFO, a socket, a block device
-      throw EInOutError(kErrAccessDenied);
-    case EntryKind::File:
-      if (info.ReadOnly()) throw EInOutError(kErrAccessDenied);
-      Raise(file.folder->CheckNotLocked(resultName));
-      file.keepPermissions = true;
-      file.permissions = info.permissions;
-      break;
-    case EntryKind::Link:  // replaced by the result, never written through
-    case EntryKind::Missing:
-      break;
-  }
+  file.keepPermissions = target.kind == ResultTarget::Replace;
+  file.permissions = target.permissions;
 
   const std::string prefix = WorkFilePrefix(resultName);
   RemoveLeftoverWorkFiles(folder, prefix);

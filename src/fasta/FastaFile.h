@@ -60,6 +60,18 @@ struct FastaFile {
   TerminationCleanup removeOnTermination;
 };
 
+// What the result's name leads to, once every refusal has passed.
+struct ResultTarget {
+  enum Kind { New, Replace, Device } kind = New;  // a link is replaced like a missing file
+  unsigned permissions = 0;                      // of the file replaced
+};
+
+// The refusals of CreateFastaFile that concern the result itself: an
+// existing result that is read-only (5), a folder (5), not a regular file
+// (5) or locked by a program writing it (32), a name holding "/" (123).
+// Changes nothing.
+ResultTarget CheckFastaResult(const Directory &folder, const std::string &resultName);
+
 // Opens the output for the result `resultName` of `folder`, which must stay
 // open until the file is closed or discarded: refuses an
 // existing result that is read-only (5), a folder (5), not a regular file

@@ -43,6 +43,7 @@ char *LineList::Prepare(std::size_t size) {
 
 void LineList::SplitPrepared(std::size_t size) {
   spans_.clear();
+  cutAtNul_ = false;
   const char *text = data_.data();
   std::size_t pos = 0;  // start of the current line
 
@@ -51,6 +52,7 @@ void LineList::SplitPrepared(std::size_t size) {
     if (i < pos) return true;  // the LF of a CR LF already stepped over
     if (text[i] == '\0') {
       if (i > pos) spans_.push_back(Span{pos, i - pos});
+      cutAtNul_ = true;
       pos = size;
       return false;
     }

@@ -32,6 +32,9 @@ class LineList {
   }
   void clear() { spans_.clear(); }
 
+  // True when a NUL byte ended the data before its end.
+  bool cutAtNul() const { return cutAtNul_; }
+
   // Replaces the content by the lines of text.
   void Assign(std::string_view text);
 
@@ -49,6 +52,7 @@ class LineList {
 
   LargeBuffer data_;
   std::vector<Span> spans_;
+  bool cutAtNul_ = false;
 };
 
 }  // namespace tw

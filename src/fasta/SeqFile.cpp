@@ -12,18 +12,27 @@ namespace {
 
 constexpr int kErrNotEnoughMemory = 8;
 
-void ReadInto(File &file, LineList &lines) {
-  const std::uint64_t size = file.Size();
+void Raise(const Status &status) {
+  if (!status.ok()) throw EInOutError(status.code);
+}
+
+SeqFileRead ReadInto(File &file, LineList &lines) {
+  FileState before;
+  Raise(file.State(before));
+  const std::uint64_t size = before.size;
   char *room = nullptr;
   try {
     room = lines.Prepare(static_cast<std::size_t>(size));
   } catch (const std::bad_alloc &) {
     throw EInOutError(kErrNotEnoughMemory);
   }
-  const Status status = file.ReadExactly(room, static_cast<std::size_t>(size));
-  if (!status.ok()) throw EInOutError(status.code);
+  Raise(file.ReadExactly(room, static_cast<std::size_t>(size)));
   lines.SplitPrepared(static_cast<std::size_t>(size));
+  SeqFileRead read;
+  Raise(file.State(read.state));
+  read.whole = !lines.cutAtNul() && read.state == before && read.state.size == size;
   file.Close();  // a read-only descriptor has nothing left to lose
+  return read;
 }
 
 }  // namespace
@@ -35,12 +44,12 @@ void ReadSeqFile(const std::string &path, LineList &lines) {
   ReadInto(file, lines);
 }
 
-void ReadSeqFile(const Directory &folder, const std::string &name, const std::string &fullPath,
-                 LineList &lines) {
+SeqFileRead ReadSeqFile(const Directory &folder, const std::string &name,
+                        const std::string &fullPath, LineList &lines) {
   File file;
   const Status status = folder.OpenForReading(name, file);
   if (!status.ok()) throw EFOpenError(fullPath, StatusText(status));
-  ReadInto(file, lines);
+  return ReadInto(file, lines);
 }
 
 }  // namespace tw

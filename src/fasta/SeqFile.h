@@ -23,9 +23,17 @@ namespace tw {
 
 void ReadSeqFile(const std::string &path, LineList &lines);
 
+// What reading a file found: its state once read, and whether all of its
+// data went into the lines: no NUL byte cut it short, and it did not change
+// while it was read.
+struct SeqFileRead {
+  FileState state;
+  bool whole = false;
+};
+
 // The same for the entry `name` of an open folder; failures name the file
 // by fullPath.
-void ReadSeqFile(const Directory &folder, const std::string &name, const std::string &fullPath,
-                 LineList &lines);
+SeqFileRead ReadSeqFile(const Directory &folder, const std::string &name,
+                        const std::string &fullPath, LineList &lines);
 
 }  // namespace tw

@@ -23,6 +23,7 @@
 
 #include "platform/File.h"
 #include "platform/FileId.h"
+#include "platform/FileState.h"
 #include "platform/Status.h"
 
 namespace tw {
@@ -40,9 +41,7 @@ enum class EntryKind { Missing, File, Folder, Link, CharDevice, Other };
 struct EntryInfo {
   EntryKind kind = EntryKind::Missing;
   unsigned permissions = 0;  // the low twelve bits of the mode
-  FileId id;
-  std::uint64_t size = 0;
-  std::int64_t modifiedNs = 0;  // nanoseconds since the epoch
+  FileState state;
 
   bool ReadOnly() const { return (permissions & 0200) == 0; }  // owner write clear
 };
@@ -70,6 +69,12 @@ class Directory {
 
   // The identity of the folder, to recognise it when it is opened again.
   FileId Id() const { return id_; }
+
+  // True when `other` is on the same mount as this folder: the same file
+  // system, and not a mount of some other folder (a bind mount) either.
+  bool SameMount(const Directory &other) const {
+    return id_.device == other.id_.device && mountId_ == other.mountId_;
+  }
 
   // Every entry but "." and "..", sorted. A listing that fails gives its
   // status and the entries read before the failure.
@@ -118,6 +123,7 @@ class Directory {
 
   int fd_ = -1;
   FileId id_;
+  std::uint64_t mountId_ = 0;  // 0 where the system does not tell
 };
 
 }  // namespace tw

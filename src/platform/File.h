@@ -20,6 +20,7 @@
 #include <string>
 
 #include "platform/FileId.h"
+#include "platform/FileState.h"
 #include "platform/Status.h"
 
 namespace tw {
@@ -48,6 +49,9 @@ class File {
   // Reads exactly `size` bytes from the current position into `buffer`.
   // Fewer bytes before the end of the file give code 100 (read beyond end).
   Status ReadExactly(char *buffer, std::size_t size);
+
+  // The file's identity, size and modification time now.
+  Status State(FileState &state) const;
 
   // Brings the file's data to the disk (fdatasync).
   Status Sync();

@@ -2,7 +2,7 @@
 // number there. Two names with the same FileId are the same file (hard
 // links); a file removed and made anew under the same name gets another.
 //
-//   Directory::Inspect("a.seq", info)   => info.id == {2049, 1835012}
+//   Directory::Inspect("a.seq", info)   => info.state.id == {2049, 1835012}
 #pragma once
 
 #include <cstdint>

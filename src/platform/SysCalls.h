@@ -34,6 +34,7 @@ struct SysCalls {
   int (*fsync)(int fd);
   int (*fdatasync)(int fd);
   int (*fchmod)(int fd, mode_t mode);
+  int (*statx)(int dirfd, const char *path, int flags, unsigned mask, struct statx *stx);
 };
 
 // The table in force.

@@ -152,13 +152,13 @@ TEST(DeleteFilesByExt, WantedExtensionDecidesWhichFilesAreLeft) {
     EXPECT_EQ(NamesIn(dir.path()), expectedTop);
     EXPECT_EQ(NamesIn(dir / "sub"), c.left);
     for (const std::string &name : c.left) {
-      EXPECT_EQ(ModeOf(dir / name), 0644u) << name;  // visited: read-only mark gone
-      EXPECT_EQ(ModeOf(dir / ("sub/" + name)), 0644u) << name;
+      EXPECT_EQ(ModeOf(dir / name), 0444u) << name;  // a file that stays keeps its mode
+      EXPECT_EQ(ModeOf(dir / ("sub/" + name)), 0444u) << name;
     }
   }
 }
 
-TEST(DeleteFilesByExt, VisitedEntriesLoseTheirReadOnlyMarkAndFoldersStay) {
+TEST(DeleteFilesByExt, VisitedFoldersLoseTheirReadOnlyMarkFilesKeepTheirModes) {
   TempDir dir;
   MakeFile(dir, "ro.seq", 0444);
   MakeFile(dir, ".hidden.seq", 0400);
@@ -167,16 +167,25 @@ TEST(DeleteFilesByExt, VisitedEntriesLoseTheirReadOnlyMarkAndFoldersStay) {
   MakeFile(dir, "locked/inner.txt", 0440);
   SetMode(dir / "locked", 0555);
   MakeFile(dir, "emptied/only.seq", 0644);
+  // A protected file outside the tree, hard-linked inside it.
+  TempDir outside;
+  const std::string shared = MakeFile(outside, "shared.txt", 0444);
+  ASSERT_EQ(::link(shared.c_str(), (dir / "locked/shared.txt").c_str()), 0);
+  SetMode(dir.path(), 0555);
 
   EXPECT_TRUE(DeleteFilesByExt(dir.path(), ".seq"));
 
   EXPECT_FALSE(Exists(dir / "ro.seq"));
   EXPECT_FALSE(Exists(dir / ".hidden.seq"));
   EXPECT_FALSE(Exists(dir / "locked/inner.seq"));
-  // Only the owner's write bit is given back; nothing else changes.
-  EXPECT_EQ(ModeOf(dir / "ro.txt"), 0644u);
-  EXPECT_EQ(ModeOf(dir / "locked/inner.txt"), 0640u);
+  // A subfolder gets the owner's write bit back, nothing else; files, and
+  // the folder the walk started in, keep their modes.
+  EXPECT_EQ(ModeOf(dir / "ro.txt"), 0444u);
+  EXPECT_EQ(ModeOf(dir / "locked/inner.txt"), 0440u);
+  EXPECT_EQ(ModeOf(shared), 0444u);
   EXPECT_EQ(ModeOf(dir / "locked"), 0755u);
+  EXPECT_EQ(ModeOf(dir.path()), 0555u);
+  SetMode(dir.path(), 0755);
   EXPECT_TRUE(fs::is_directory(dir / "emptied"));
   EXPECT_TRUE(fs::is_empty(dir / "emptied"));
 }
@@ -219,7 +228,7 @@ TEST_P(DeleteFilesByExtStop, FirstFailedDeletionEndsTheWalkInEveryFolderAbove) {
   EXPECT_FALSE(DeleteFilesByExt(root, ".seq"));
 
   // Before the failure: visited and done.
-  EXPECT_EQ(ModeOf(root + "/0.txt"), 0644u);
+  EXPECT_EQ(ModeOf(root + "/0.txt"), 0444u);
   EXPECT_EQ(ModeOf(root + "/a"), 0755u);
   EXPECT_EQ(ModeOf(root + "/a/b"), 0755u);
   EXPECT_FALSE(Exists(root + "/a/b/b1.seq"));

@@ -70,7 +70,7 @@ TEST(Cli, WrongCommandLinesAreRefused) {
     const ChildResult result = RunCli(args);
     EXPECT_EQ(result.status, 64);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("usage: tidewell-cli [--delete] FOLDER RESULT_NAME"),
+    EXPECT_NE(result.err.find("usage: tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME"),
               std::string::npos);
   }
   const ChildResult help = RunCli({"--help"});

@@ -7,8 +7,9 @@
 // nothing half-written: the work file is emptied first. An append-only
 // folder refuses the rename that would put a new result in place, so no run
 // can replace a result there: the earlier one stays. A deletion that the
-// system refuses ends the clean-up, and the run still ends with "Done!!!":
-// the FASTA file was in place, whole, before it began.
+// system refuses ends the clean-up, and the run still ends with "Done!!!"
+// (the FASTA file was in place, whole, before it began), after a line that
+// names the file that stopped it; tidewell-cli then exits with 3.
 #include <string>
 #include <vector>
 
@@ -129,10 +130,11 @@ TEST(RemovalBlocked, DeletionRefusedAfterAWholeOutput) {
     if (!flag.set()) GTEST_SKIP() << "no such flag on this file system";
 
     const ChildResult result = RunCli({"--delete", plate.folder, "out"});
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 3) << "done, with .seq files kept";
     EXPECT_EQ(result.out,
               "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, "The clean-up stopped at \"" + (plate / c.flagged) +
+                              "\": Operation not permitted.\n");
     Tree left = c.left;
     left["out.fasta"] = FileEntry(ExpectedFasta({{"a.seq", "A\n"}, {"b.seq", "C\n"}, {"c.seq", "G\n"}}));
     EXPECT_EQ(Snapshot(plate.folder), left);

@@ -57,7 +57,7 @@ TEST(Directory, InspectTellsWhatAnEntryIsWithoutFollowingALink) {
   }
   EntryInfo info;
   ASSERT_TRUE(folder.Inspect("a.seq", info).ok());
-  EXPECT_EQ(info.size, 4u);
+  EXPECT_EQ(info.state.size, 4u);
   EXPECT_FALSE(info.ReadOnly());
   ASSERT_TRUE(folder.Inspect("ro.fasta", info).ok());
   EXPECT_TRUE(info.ReadOnly());

@@ -43,6 +43,7 @@ Directory &Directory::operator=(Directory &&other) noexcept {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     id_ = other.id_;
+    mountId_ = other.mountId_;
   }
   return *this;
 }
@@ -60,6 +61,11 @@ Status Directory::Adopt(int fd) {
   }
   fd_ = fd;
   id_ = posix::IdOf(st);
+  struct statx stx;
+  mountId_ = sys::Sys().statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) == 0 &&
+                     (stx.stx_mask & STATX_MNT_ID) != 0
+                 ? stx.stx_mnt_id
+                 : 0;
   return Status::Ok();
 }
 
@@ -131,9 +137,7 @@ Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followL
   }
   info.kind = KindOf(st.st_mode);
   info.permissions = static_cast<unsigned>(st.st_mode & 07777);
-  info.id = posix::IdOf(st);
-  info.size = static_cast<std::uint64_t>(st.st_size);
-  info.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  info.state = posix::StateOf(st);
   return Status::Ok();
 }
 

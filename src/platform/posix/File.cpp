@@ -15,6 +15,11 @@ FileId IdOf(const struct stat &st) {
   return FileId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+FileState StateOf(const struct stat &st) {
+  return FileState{IdOf(st), static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 Status Lock(int fd, short type) {
   struct flock lock = {};
   lock.l_type = type;
@@ -127,6 +132,13 @@ Status File::Sync() { return posix::SyncDescriptor(sys::Sys().fdatasync, fd_); }
 Status File::SetPermissions(unsigned permissions) {
   if (sys::Sys().fchmod(fd_, static_cast<mode_t>(permissions & 07777)) == 0) return Status::Ok();
   return StatusFromErrno(errno);
+}
+
+Status File::State(FileState &state) const {
+  struct stat st;
+  if (sys::Sys().fstat(fd_, &st) != 0) return StatusFromErrno(errno);
+  state = posix::StateOf(st);
+  return Status::Ok();
 }
 
 Status File::Truncate() {

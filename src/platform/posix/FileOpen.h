@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/File.h"
+#include "platform/FileState.h"
 
 namespace tw::posix {
 
@@ -16,6 +17,7 @@ inline constexpr const char *kNotRegularText = "Not a regular file";
 inline constexpr const char *kLockedText = "The file is in use by another process";
 
 FileId IdOf(const struct stat &st);
+FileState StateOf(const struct stat &st);
 
 // Takes an advisory lock of the open file description, never waiting.
 Status Lock(int fd, short type);

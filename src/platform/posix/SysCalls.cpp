@@ -37,6 +37,9 @@ const SysCalls kReal = {
     [](int fd) { return ::fsync(fd); },
     [](int fd) { return ::fdatasync(fd); },
     [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
+    [](int dirfd, const char *path, int flags, unsigned mask, struct statx *stx) {
+      return ::statx(dirfd, path, flags, mask, stx);
+    },
 };
 
 const SysCalls *current = &kReal;

@@ -1,0 +1,22 @@
+// A file's identity and the state of its data at one moment: enough to tell
+// whether it is still the same file, unchanged, later on.
+//
+//   File f; f.State(s)                   => s == {{2049, 1835012}, 7, 1765...}
+//   later, after an append or a rewrite  => a state that differs
+#pragma once
+
+#include <cstdint>
+
+#include "platform/FileId.h"
+
+namespace tw {
+
+struct FileState {
+  FileId id;
+  std::uint64_t size = 0;
+  std::int64_t modifiedNs = 0;  // nanoseconds since the epoch
+
+  bool operator==(const FileState &) const = default;
+};
+
+}  // namespace tw
