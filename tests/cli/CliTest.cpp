@@ -1,4 +1,8 @@
 // tidewell-cli end to end, on temporary folders.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,51 @@ TEST(Cli, ARunRepeatedAfterTheDeletionKeepsTheResult) {
   EXPECT_EQ(again.status, 1);
   EXPECT_EQ(again.err, "No .seq files in this folder!\n");
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n") << "the only copy of the plate";
+}
+
+// Every entry under a folder, with its kind, bytes and mode.
+std::map<std::string, std::string> TreeWithModes(const std::string &folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const auto status = std::filesystem::symlink_status(entry.path());
+    std::string what = std::to_string(static_cast<int>(status.permissions()));
+    if (std::filesystem::is_regular_file(status)) what += " " + ReadBytes(entry.path());
+    tree[entry.path().lexically_relative(folder)] = what;
+  }
+  return tree;
+}
+
+TEST(Cli, DryRunListsWhatARunWouldDoAndChangesNothing) {
+  TempDir dir;
+  dir.Write("b.seq", "GG");
+  dir.Write("A.SEQ", "ACGT");
+  dir.Write("sub/c.seq", "TT");
+  dir.Write("sub/keep.txt", "kept");
+  dir.Write("out.fasta", "an earlier result");
+  ::chmod((dir / "sub").c_str(), 0555);
+  const auto before = TreeWithModes(dir.path());
+
+  const ChildResult plain = RunCli({"--dry-run", dir.path(), "out"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out, "A.SEQ\nb.seq\n");
+  const ChildResult deleting = RunCli({"--dry-run", "--delete", dir.path(), "out"});
+  EXPECT_EQ(deleting.status, 0) << deleting.err;
+  EXPECT_EQ(deleting.out, "A.SEQ\nb.seq\nWould delete:\n" + (dir / "A.SEQ") + "\n" + (dir / "b.seq") +
+                              "\n" + (dir / "sub/c.seq") + "\n");
+  EXPECT_EQ(TreeWithModes(dir.path()), before);
+
+  // The checks give their messages and statuses as a run would.
+  TempDir empty;
+  const ChildResult none = RunCli({"--dry-run", "--delete", empty.path(), "out"});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "No .seq files in this folder!\n");
+  EXPECT_EQ(RunCli({"--dry-run", dir.path(), ""}).status, 1);
+  test::SetReadOnly(dir / "out.fasta", true);
+  const ChildResult refused = RunCli({"--dry-run", dir.path(), "out"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "File access denied.\n");
+  EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+  ::chmod((dir / "sub").c_str(), 0755);
 }
 
 TEST(Cli, FolderIsUsedExactlyAsGiven) {
