@@ -1,10 +1,10 @@
 // tidewell-cli: the build run for scripts and pipelines.
 //
-//   tidewell-cli [--delete] FOLDER RESULT_NAME
+//   tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME
 //
 // Exit status: 0 after "Done!!!"; 1 when the run stops at an input check or
 // finds no .seq file; 2 when a file failure ends it; 64 for a wrong command
-// line.
+// line; 66 when FOLDER is missing, not a folder or cannot be searched.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -14,6 +14,8 @@
 #include "cli/CliHost.h"
 #include "fasta/Failures.h"
 #include "fasta/ShownMessage.h"
+#include "platform/ErrorCode.h"
+#include "platform/FolderCheck.h"
 #include "platform/Signals.h"
 #include "platform/Terminal.h"
 
@@ -27,30 +29,58 @@ constexpr int kExitDone = 0;
 constexpr int kExitStopped = 1;
 constexpr int kExitFailed = 2;
 constexpr int kExitUsage = 64;
+constexpr int kExitNoInput = 66;
 
-constexpr const char *kUsage = "usage: tidewell-cli [--delete] FOLDER RESULT_NAME\n";
+constexpr const char *kUsage = "usage: tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME\n";
 
+// The option list and the exit statuses are also those of the manual page,
+// entry for entry (scripts/check-help-page compares them).
 constexpr const char *kHelp =
-    "usage: tidewell-cli [--delete] FOLDER RESULT_NAME\n"
+    "usage: tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME\n"
     "\n"
     "Gathers the .seq files of FOLDER into one FASTA file, FOLDER/RESULT_NAME.fasta:\n"
     "each file becomes a record, '>' and the file's name, then the file's lines,\n"
-    "every line ending in CR LF. An existing file of that name is replaced.\n"
+    "every line ending in CR LF. The result is written to a hidden temporary file\n"
+    "in FOLDER and renamed over RESULT_NAME.fasta only when it is complete, so an\n"
+    "existing result is replaced whole or not at all.\n"
     "\n"
-    "  --delete    after the FASTA file is written and closed, delete the .seq\n"
-    "              files of FOLDER and of all its subfolders\n"
+    "Options:\n"
+    "  --delete    once the result is on disk, delete the .seq files of FOLDER\n"
+    "              that went whole into it and are unchanged since they were\n"
+    "              read, and every .seq file of its subfolders; never across a\n"
+    "              mount point, never through a link\n"
+    "  --dry-run   create, change and delete nothing: print the records the run\n"
+    "              would write and, with --delete, the files it would delete\n"
     "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "  --version   show the version and the licence and exit\n"
+    "  --          end the options: FOLDER and RESULT_NAME follow\n"
     "\n"
     "The log and \"Done!!!\" go to standard output, other messages to standard\n"
-    "error. Exit status: 0 done; 1 stopped at an input check or no .seq file;\n"
-    "2 a file failure ended the run (no partial FASTA file is left); 64 a wrong\n"
-    "command line.\n";
+    "error.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    done\n"
+    "  1    stopped at an input check, or no .seq file in FOLDER\n"
+    "  2    a file failure ended the run; an existing result is left as it was\n"
+    "  3    done, but some .seq files that --delete was to delete were kept\n"
+    "  64   a wrong command line\n"
+    "  66   FOLDER is missing, not a folder, or cannot be searched\n"
+    "  74   writing the log or a message failed; nothing was deleted\n"
+    "Ended by SIGINT, SIGTERM or SIGHUP, it dies of that signal (128+n in a\n"
+    "shell) and leaves the result as it was.\n"
+    "\n"
+    "See tidewell-cli(1).\n";
+
+constexpr const char *kVersion =
+    "tidewell-cli " TIDEWELL_VERSION "\n"
+    "Copyright (c) 2026 the TIDEWELL developers\n"
+    "Free software under the MIT licence: no warranty.\n";
 
 struct CommandLine {
   bool help = false;
   bool version = false;
   bool deleteOption = false;
+  bool dryRun = false;
   std::vector<std::string> operands;
   std::string error;
 };
@@ -68,6 +98,8 @@ CommandLine Parse(int argc, char **argv) {
       line.version = true;
     } else if (options && arg == "--delete") {
       line.deleteOption = true;
+    } else if (options && arg == "--dry-run") {
+      line.dryRun = true;
     } else if (options && arg.size() > 1 && arg.front() == '-') {
       line.error = "unknown option " + std::string(arg);
     } else {
@@ -96,8 +128,24 @@ int main(int argc, char **argv) {
     return kExitDone;
   }
   if (line.version) {
-    std::printf("tidewell-cli %s\n", TIDEWELL_VERSION);
+    std::fputs(kVersion, stdout);
     return kExitDone;
+  }
+  if (line.dryRun) {
+    // Known, so that the help and the parser agree, but a run that would
+    // write and delete must never stand in for it.
+    std::fputs("tidewell-cli: --dry-run is not available in this build\n", stderr);
+    return kExitUsage;
+  }
+  // An empty FOLDER is left to the run's own input check.
+  const std::string &folder = line.operands[0];
+  if (!folder.empty()) {
+    const tw::Status status = tw::CheckFolder(folder);
+    if (!status.ok()) {
+      std::fprintf(stderr, "tidewell-cli: %s: %s\n", folder.c_str(),
+                   tw::StatusText(status).c_str());
+      return kExitNoInput;
+    }
   }
 
   tw::cli::CliHost host(line.operands[0], line.operands[1], line.deleteOption,
