@@ -13,6 +13,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
   for (const char *resource : {kIconResource, kIconResource32, kIconResource48})
     icon.addFile(QString::fromLatin1(resource));
   setWindowIcon(icon);
+  setDesktopFileName(QString::fromLatin1(kDesktopId));
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) {

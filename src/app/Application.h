@@ -2,6 +2,8 @@
 //
 // - The program's icon, which every window of the program shows in its
 //   title bar (the About dialog has none of its own).
+// - The id of its desktop entry, by which a desktop (Wayland's above all)
+//   matches the windows to the entry's name and icon.
 // - The program sets no title of its own: the boxes take theirs from the
 //   program file's name (AppTitle.h).
 // - A last guard behind RunHandler (FailureHandler.h): should an event
@@ -18,6 +20,10 @@
 #include <QApplication>
 
 namespace tw {
+
+// The application id: the name of the desktop entry (without ".desktop"),
+// of the installed icons and of the AppStream metadata.
+inline constexpr char kDesktopId[] = "org.tidewell.Tidewell";
 
 class Application : public QApplication {
   Q_OBJECT

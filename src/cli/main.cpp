@@ -4,10 +4,10 @@
 //
 // Exit status: 0 after "Done!!!"; 1 when the run stops at an input check or
 // finds no .seq file; 2 when a file failure ends it; 3 after "Done!!!" when
-// the deletion kept some .seq files; 64 for a wrong command line; 74 when
-// the log or a message cannot be written to stdout or stderr.
-// SIGINT, SIGTERM and SIGHUP end it as they would any program, after its
-// work file is removed.
+// the deletion kept some .seq files; 64 for a wrong command line; 66 when
+// FOLDER is missing, not a folder or cannot be searched; 74 when the log or
+// a message cannot be written to stdout or stderr. SIGINT, SIGTERM and
+// SIGHUP end it as they would any program, after its work file is removed.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -17,6 +17,8 @@
 #include "cli/CliHost.h"
 #include "fasta/Failures.h"
 #include "fasta/ShownMessage.h"
+#include "platform/ErrorCode.h"
+#include "platform/FolderCheck.h"
 #include "platform/Signals.h"
 #include "platform/StandardStreams.h"
 #include "platform/Terminal.h"
@@ -33,30 +35,53 @@ constexpr int kExitStopped = 1;
 constexpr int kExitFailed = 2;
 constexpr int kExitKept = 3;
 constexpr int kExitUsage = 64;
+constexpr int kExitNoInput = 66;
 constexpr int kExitStreamFailed = 74;
 
 constexpr const char *kUsage = "usage: tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME\n";
 
+// The option list and the exit statuses are also those of the manual page,
+// entry for entry (scripts/check-help-page compares them).
 constexpr const char *kHelp =
     "usage: tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME\n"
     "\n"
     "Gathers the .seq files of FOLDER into one FASTA file, FOLDER/RESULT_NAME.fasta:\n"
     "each file becomes a record, '>' and the file's name, then the file's lines,\n"
-    "every line ending in CR LF. An existing file of that name is replaced.\n"
+    "every line ending in CR LF. The result is written to a hidden temporary file\n"
+    "in FOLDER and renamed over RESULT_NAME.fasta only when it is complete, so an\n"
+    "existing result is replaced whole or not at all.\n"
     "\n"
-    "  --delete    after the FASTA file is written and on disk, delete the .seq\n"
-    "              files of FOLDER and of all its subfolders\n"
-    "  --dry-run   create, change and delete nothing: print the records that\n"
-    "              would be written, and with --delete the files that would be\n"
-    "              deleted\n"
+    "Options:\n"
+    "  --delete    once the result is on disk, delete the .seq files of FOLDER\n"
+    "              that went whole into it and are unchanged since they were\n"
+    "              read, and every .seq file of its subfolders; never across a\n"
+    "              mount point, never through a link\n"
+    "  --dry-run   create, change and delete nothing: print the records the run\n"
+    "              would write and, with --delete, the files it would delete\n"
     "  --help      show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "  --version   show the version and the licence and exit\n"
+    "  --          end the options: FOLDER and RESULT_NAME follow\n"
     "\n"
     "The log and \"Done!!!\" go to standard output, other messages to standard\n"
-    "error. Exit status: 0 done; 1 stopped at an input check or no .seq file;\n"
-    "2 a file failure ended the run (an existing result is left as it was);\n"
-    "3 done, but some .seq files were kept (the reasons are on standard error);\n"
-    "64 a wrong command line; 74 the log or a message could not be written.\n";
+    "error.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    done\n"
+    "  1    stopped at an input check, or no .seq file in FOLDER\n"
+    "  2    a file failure ended the run; an existing result is left as it was\n"
+    "  3    done, but some .seq files that --delete was to delete were kept\n"
+    "  64   a wrong command line\n"
+    "  66   FOLDER is missing, not a folder, or cannot be searched\n"
+    "  74   writing the log or a message failed; nothing was deleted\n"
+    "Ended by SIGINT, SIGTERM or SIGHUP, it dies of that signal (128+n in a\n"
+    "shell) and leaves the result as it was.\n"
+    "\n"
+    "See tidewell-cli(1).\n";
+
+constexpr const char *kVersion =
+    "tidewell-cli " TIDEWELL_VERSION "\n"
+    "Copyright (c) 2026 the TIDEWELL developers\n"
+    "Free software under the MIT licence: no warranty.\n";
 
 struct CommandLine {
   bool help = false;
@@ -121,12 +146,18 @@ int main(int argc, char **argv) {
     return kExitUsage;
   }
   if (line.help || line.version) {
-    if (line.help) {
-      std::fputs(kHelp, stdout);
-    } else {
-      std::printf("tidewell-cli %s\n", TIDEWELL_VERSION);
-    }
+    std::fputs(line.help ? kHelp : kVersion, stdout);
     return std::fflush(stdout) == 0 ? kExitDone : kExitStreamFailed;
+  }
+  // An empty FOLDER is left to the run's own input check.
+  const std::string &folder = line.operands[0];
+  if (!folder.empty()) {
+    const tw::Status status = tw::CheckFolder(folder);
+    if (!status.ok()) {
+      std::fprintf(stderr, "tidewell-cli: %s: %s\n", folder.c_str(),
+                   tw::StatusText(status).c_str());
+      return kExitNoInput;
+    }
   }
 
   tw::cli::CliHost host(line.operands[0], line.operands[1], line.deleteOption,

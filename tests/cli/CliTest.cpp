@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildCli.h"
+#include "support/Nodes.h"
 #include "support/TempDir.h"
 
 namespace tw {
 namespace {
 
+using test::ChildLimits;
 using test::ChildResult;
 using test::Exists;
 using test::ReadBytes;
@@ -51,7 +53,6 @@ TEST(Cli, EachEndingHasItsStatusAndMessage) {
       {{"", "result"}, 1, "", "Please load your folder!\n"},
       {{plate, std::string(300, 'n')}, 1, "", "The savefile name is too long!\n"},
       {{empty, "result"}, 1, "", "No .seq files in this folder!\n"},
-      {{dir / "gone", "result"}, 2, "", "Invalid filename.\n"},
       {{plate, "result"}, 2, "Building your fasta files...\n",
        "Cannot open file \"" + sub + "\". Is a directory.\n"},
   };
@@ -83,6 +84,56 @@ TEST(Cli, WrongCommandLinesAreRefused) {
   const ChildResult version = RunCli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("tidewell-cli ", 0), 0u);
+  EXPECT_NE(version.out.find("MIT licence"), std::string::npos);
+}
+
+TEST(Cli, AFolderThatCannotBeUsedIsNamedWithTheSystemsReason) {
+  TempDir dir;
+  dir.Write("plate.seq", "ACGT");
+  const std::string locked = dir.MakeDir("locked");
+  dir.Write("locked/a.seq", "ACGT");
+  const struct Case {
+    std::string folder;
+    std::string reason;
+    ChildLimits limits;
+  } cases[] = {
+      {dir / "gone", "No such file or directory", {}},
+      {dir / "gone/deeper", "No such file or directory", {}},
+      {dir / "plate.seq", "Not a directory", {}},
+      {dir / "plate.seq/", "Not a directory", {}},
+      {locked, "Permission denied", ChildLimits::PermissionBitsBind()},
+  };
+  ASSERT_EQ(::chmod(locked.c_str(), 0600), 0);  // listed, but not searched
+  for (const Case &c : cases) {
+    const ChildResult result = RunCli({"--delete", c.folder, "result"}, c.limits);
+    if (result.status == test::kChildSetupFailed) {
+      GTEST_SKIP() << "root's override of permission bits cannot be dropped here";
+    }
+    EXPECT_EQ(result.status, 66) << c.folder;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tidewell-cli: " + c.folder + ": " + c.reason + "\n");
+  }
+  ASSERT_EQ(::chmod(locked.c_str(), 0700), 0);
+  EXPECT_EQ(ReadBytes(dir / "plate.seq"), "ACGT");
+  EXPECT_EQ(ReadBytes(locked + "/a.seq"), "ACGT");
+  EXPECT_FALSE(Exists(locked + "/result.fasta"));
+
+  // The same folder with its search bit, and a link to a folder, are used.
+  const std::string link = dir / "link";
+  test::MakeLink(locked, link);
+  const ChildResult done = RunCli({link, "result"}, ChildLimits::PermissionBitsBind());
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(ReadBytes(locked + "/result.fasta"), ">a.seq\r\nACGT\r\n");
+}
+
+TEST(Cli, DryRunWritesAndDeletesNothing) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  dir.Write("sub/b.seq", "GG");
+  RunCli({"--delete", "--dry-run", dir.path(), "out"});
+  EXPECT_FALSE(Exists(dir / "out.fasta"));
+  EXPECT_EQ(ReadBytes(dir / "a.seq"), "ACGT");
+  EXPECT_EQ(ReadBytes(dir / "sub/b.seq"), "GG");
 }
 
 TEST(Cli, DeleteRemovesTheSeqFilesOfTheTreeAfterTheOutputIsClosed) {

@@ -1,7 +1,9 @@
 #include "support/ChildCli.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,10 +52,19 @@ std::vector<char *> Pointers(std::vector<std::string> &texts) {
 
 void SetLimit(int resource, rlim_t value) {
   struct rlimit limit;
-  if (::getrlimit(resource, &limit) != 0) ::_exit(125);
+  if (::getrlimit(resource, &limit) != 0) ::_exit(kChildSetupFailed);
   limit.rlim_cur = value;
   if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < value) limit.rlim_max = value;
-  if (::setrlimit(resource, &limit) != 0) ::_exit(125);
+  if (::setrlimit(resource, &limit) != 0) ::_exit(kChildSetupFailed);
+}
+
+// For root the bits bind only without these capabilities; the exec that
+// follows would give back whatever the bounding set still holds.
+void DropPermissionOverride() {
+  if (::geteuid() != 0) return;
+  for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+    if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) ::_exit(kChildSetupFailed);
+  }
 }
 
 // The descriptor the child gets as a stream: kClosed for none, kFailed
@@ -107,6 +118,12 @@ ChildLimits ChildLimits::Timeout(int seconds) {
   return limits;
 }
 
+ChildLimits ChildLimits::PermissionBitsBind() {
+  ChildLimits limits;
+  limits.permissionBitsBind = true;
+  return limits;
+}
+
 ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limits,
                    const std::string &workingDir, const ChildStreams &streams) {
   const char *cli = std::getenv("TIDEWELL_CLI");
@@ -142,6 +159,7 @@ ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limi
     ::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it: the program must deal with it
     if (limits.fileSize) SetLimit(RLIMIT_FSIZE, *limits.fileSize);
     if (limits.openFiles) SetLimit(RLIMIT_NOFILE, *limits.openFiles);
+    if (limits.permissionBitsBind) DropPermissionOverride();
     ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
     ::_exit(127);
   }

@@ -17,11 +17,15 @@ namespace tw::test {
 struct ChildLimits {
   std::optional<rlim_t> fileSize;   // RLIMIT_FSIZE, in bytes (ulimit -f)
   std::optional<rlim_t> openFiles;  // RLIMIT_NOFILE (ulimit -n)
+  // Permission bits bind the child even when it runs as root: its bounding
+  // set loses CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH before the exec.
+  bool permissionBitsBind = false;
   int timeoutSeconds = 60;
 
   static ChildLimits FileSize(rlim_t bytes);
   static ChildLimits OpenFiles(rlim_t descriptors);
   static ChildLimits Timeout(int seconds);
+  static ChildLimits PermissionBitsBind();
 };
 
 // How the child's stdout and stderr are set up: captured (into
@@ -34,6 +38,9 @@ struct ChildStreams {
   Stream err = Stream::Captured;
   std::string outFile;  // for Stream::File
 };
+
+// The exit status of a child that could not be given its limits.
+inline constexpr int kChildSetupFailed = 125;
 
 struct ChildResult {
   int status = -1;  // the exit status, when the child exited
