@@ -315,6 +315,33 @@ TEST(BuildRun, AFailedSyncKeepsTheEarlierResultAndDeletesNothing) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
+TEST(BuildRun, AFolderThatCannotBeListedIsSaidSoWhereTheHostWantsIt) {
+  // The window keeps its message for a folder it cannot search;
+  // tidewell-cli says why.
+  for (const bool reports : {false, true}) {
+    TempDir dir;
+    dir.Write("a.seq", "ACGT");
+    dir.Write("out.fasta", "an earlier result");
+    FakeHost host = HostWithHistory(dir.path(), "out");
+    host.reportsUnlistableFolder = reports;
+    Outcome outcome;
+    {
+      // The first listing, of two reads, looks for leftover work files.
+      test::FailCall fail(test::SysCall::Getdents, EIO, 3);
+      outcome = RunInProcess(host);
+    }
+    if (reports) {
+      EXPECT_EQ(outcome.ending, Ending::Failed);
+      EXPECT_EQ(outcome.shown, "Cannot list folder \"" + dir.path() + "\". Input/output error.");
+    } else {
+      EXPECT_EQ(outcome.ending, Ending::Stopped);
+      EXPECT_EQ(outcome.shown, "No .seq files in this folder!");
+    }
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), "an earlier result");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  }
+}
+
 TEST(BuildRun, PathsJoinTheFolderAndNameAsTheyAre) {
   EXPECT_EQ(OutputPath("/data/plate", "out"), "/data/plate/out.fasta");
   EXPECT_EQ(OutputPath("/data/plate", "out.fasta"), "/data/plate/out.fasta.fasta");

@@ -21,6 +21,7 @@ class FakeHost : public BuildRunHost {
   std::string resultName;
   std::string folder;
   bool deleteOption = false;
+  bool reportsUnlistableFolder = false;  // as tidewell-cli does
   StringList seqFileList;
   int position = 0, min = 0, max = 100;
   std::vector<std::string> log;
@@ -37,6 +38,7 @@ class FakeHost : public BuildRunHost {
     Record("list");
     seqFileList = names;
   }
+  bool ReportsUnlistableFolder() const override { return reportsUnlistableFolder; }
   int ProgressPosition() const override { return position; }
   void SetProgressPosition(int p) override { position = std::clamp(p, min, std::max(min, max)); }
   void SetProgressMin(int m) override {
