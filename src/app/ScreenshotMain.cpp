@@ -44,13 +44,14 @@ void ProcessEventsFor(int ms) {
 }
 
 // Lets the window system show and paint a window, and the window manager
-// frame it.
+// frame and activate it.
 void Settle(QWidget *window) {
   QElapsedTimer clock;
   clock.start();
   const auto framed = [window] {
     const QWindow *handle = window->windowHandle();
-    return handle != nullptr && handle->isExposed() && !handle->frameMargins().isNull();
+    return handle != nullptr && handle->isExposed() && !handle->frameMargins().isNull() &&
+           window->isActiveWindow();
   };
   while (clock.elapsed() < kDeadlineMs && !framed())
     QApplication::processEvents(QEventLoop::AllEvents, 20);
