@@ -40,7 +40,11 @@ int BoxDialog::TextWidthLimit(const QWidget *owner) {
 int BoxDialog::CaptionRoom(const QString &caption, const QFont &font, int titleBarHeight) {
   QFont title = font;
   title.setBold(true);
-  return QFontMetrics(title).horizontalAdvance(caption) + kTitleBarSlots * titleBarHeight;
+  const QFontMetrics metrics(title);
+  // A platform that reports a frame without a title bar (Qt's offscreen
+  // one) still gets room for a bar that holds the caption.
+  const int bar = std::max(titleBarHeight, metrics.height() + 4);
+  return metrics.horizontalAdvance(caption) + kTitleBarSlots * bar;
 }
 
 BoxDialog::BoxDialog(const BoxRequest &request, QWidget *owner)

@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/ClippedText.h"
 #include "app/FailureHandler.h"
 #include "app/FolderCaption.h"
 #include "app/FolderPicker.h"
@@ -202,6 +203,8 @@ void TForm1::Button1Click() {
   if (!folder) return;
   unit1::SetSeqFolder(*folder);
   Label5->setText(FromUtf8(FolderCaption(*folder)));
+  // The box never grows: a path that does not fit is shown whole on hover.
+  Label5->setToolTip(TextClipped(*Label5) ? FromUtf8(*folder) : QString());
 }
 
 void TForm1::Button5Click() { RunFastaBuild(*this); }
