@@ -12,6 +12,14 @@
 namespace tw {
 namespace {
 
+// Qt under X11 works a frame out from the window manager's frame window,
+// which is briefly 1 x 1 while the window manager takes a window on: the
+// margins then come out negative, and are no frame.
+bool Reported(const QMargins &frame) {
+  return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
+         frame.bottom() >= 0;
+}
+
 QMargins &LastReportedFrame() {
   static QMargins frame;
   return frame;
@@ -52,7 +60,7 @@ class Recentring : public QObject {
     }
     auto *handle = static_cast<QWindow *>(watched);
     const QMargins frame = handle->frameMargins();
-    if (window_ != nullptr && !frame.isNull() && frame != used_) {
+    if (window_ != nullptr && Reported(frame) && frame != used_) {
       used_ = frame;
       LastReportedFrame() = frame;
       Centre(window_, frame);
@@ -84,7 +92,7 @@ QRect ScreenArea(const QWidget *window) {
 QMargins FrameOf(const QWidget *window) {
   const QWindow *handle = window->windowHandle();
   const QMargins reported = handle != nullptr ? handle->frameMargins() : QMargins();
-  if (reported.isNull()) return LastReportedFrame();
+  if (!Reported(reported)) return LastReportedFrame();
   LastReportedFrame() = reported;
   return reported;
 }
