@@ -28,6 +28,15 @@ void Xdotool(const QStringList &arguments) {
   EXPECT_TRUE(process->waitForStarted(test::kDeadlineMs)) << "xdotool did not start";
 }
 
+// The window that has the X server's input focus, which may follow Qt's
+// active window a moment later.
+WId InputFocus() {
+  QProcess process;
+  process.start(QStringLiteral("xdotool"), {"getwindowfocus"});
+  if (!process.waitForFinished(test::kDeadlineMs)) return 0;
+  return process.readAllStandardOutput().trimmed().toULongLong();
+}
+
 TEST(RealKeys, AltEnterOpensTheAboutDialogAndTheFocusComesBackAfterAClick) {
   Program program;
   TForm1 &form = program.Form1();
@@ -47,6 +56,7 @@ TEST(RealKeys, AltEnterOpensTheAboutDialogAndTheFocusComesBackAfterAClick) {
     const QPoint middle = view->client.center();
     Xdotool({"mousemove", QString::number(middle.x()), QString::number(middle.y()), "click", "1"});
   });
+  ASSERT_TRUE(WaitUntil([&] { return InputFocus() == form.winId(); }));
   Xdotool({"key", "alt", "Return"});
   ASSERT_TRUE(WaitUntil([&] { return opened && QApplication::activeModalWidget() == nullptr; }));
 
@@ -54,6 +64,7 @@ TEST(RealKeys, AltEnterOpensTheAboutDialogAndTheFocusComesBackAfterAClick) {
       << "the focus is on "
       << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                       : "nothing");
+  ASSERT_TRUE(WaitUntil([&] { return InputFocus() == form.winId(); }));
   Xdotool({"type", "plate"});
   EXPECT_TRUE(WaitUntil([&] { return form.Edit1->text() == "plate"; }))
       << "typed into the result name: " << form.Edit1->text().toStdString();
