@@ -10,8 +10,9 @@
 // narrower than its caption needs in the title bar beside the window
 // manager's buttons (CaptionRoom):
 //
-//   "Done!!!" captioned "tidewell", openbox's title bar 20 high
-//     => 132 wide, where the text and the button alone would take 99
+//   "Done!!!" captioned "tidewell" (54 px in bold), openbox's title bar 20
+//   high => 174 wide with the frame, where the text and the button alone
+//   would take 99
 #pragma once
 
 #include <QDialog>

@@ -112,13 +112,14 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   connect(Button5, &QPushButton::clicked, this, Handled([this] { Button5Click(); }));
   connect(Button6, &QPushButton::clicked, this, Handled([this] { Button6Click(); }));
   connect(Refseq1, &QAction::triggered, this, Handled([this] { Refseq1Click(); }));
-  connect(qApp, &QApplication::focusChanged, this,
-          [this](QWidget *, QWidget *now) { KeepFocus(now); });
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                        [this](QWidget *, QWidget *now) { KeepFocus(now); });
 
   RunHandler([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+// The controls, deleted after this, move the focus as they go.
+TForm1::~TForm1() { disconnect(focusWatch_); }
 
 void TForm1::CreateControls(QWidget *client) {
   Label4 = FolderLabel(client, "Label4", {19, 8, 84, 55},

@@ -116,6 +116,7 @@ class TForm1 : public QMainWindow, public BuildRunHost {
 
   QScrollArea *scroller_;
   QPointer<QWidget> lastFocus_;  // the control that had the focus last
+  QMetaObject::Connection focusWatch_;
   bool shown_ = false;
 };
 
