@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -14,6 +15,21 @@
 #include "app/ScreenPlacement.h"
 
 namespace tw {
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kIconGap = 10;       // between the stop icon and the text
+constexpr int kButtonGap = 14;     // between the text and the button
+constexpr QSize kButtonSize{75, 23};
+// The title bar beside the caption: the window's icon and the window
+// manager's buttons (minimise, maximise and close: some window managers,
+// openbox for one, show all three whatever a box asks for), each about as
+// wide as the bar is high, and two more for the gaps and the caption's own
+// padding. (Openbox's default theme shows a caption whole from 5.4 bar
+// heights beyond the caption's width on.)
+constexpr int kTitleBarSlots = 6;
+
+}  // namespace
 
 int BoxDialog::TextWidthLimit(const QWidget *owner) {
   QScreen *screen = owner != nullptr ? owner->screen() : nullptr;
@@ -21,15 +37,25 @@ int BoxDialog::TextWidthLimit(const QWidget *owner) {
   return screen != nullptr ? screen->geometry().width() / 2 : 400;
 }
 
+int BoxDialog::CaptionRoom(const QString &caption, const QFont &font, int titleBarHeight) {
+  QFont title = font;
+  title.setBold(true);
+  const QFontMetrics metrics(title);
+  // A platform that reports a frame without a title bar (Qt's offscreen
+  // one) still gets room for a bar that holds the caption.
+  const int bar = std::max(titleBarHeight, metrics.height() + 4);
+  return metrics.horizontalAdvance(caption) + kTitleBarSlots * bar;
+}
+
 BoxDialog::BoxDialog(const BoxRequest &request, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint) {
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ModalBox"));
   setWindowTitle(request.caption);
   setModal(true);
 
   auto *body = new QHBoxLayout;
-  body->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) * 2);
+  body->setSpacing(kIconGap);
   if (request.kind == BoxKind::Error) {
     icon_ = new QLabel(this);
     icon_->setObjectName(QStringLiteral("BoxIcon"));
@@ -52,6 +78,7 @@ BoxDialog::BoxDialog(const BoxRequest &request, QWidget *owner)
 
   ok_ = new QPushButton(tr("OK"), this);
   ok_->setObjectName(QStringLiteral("BoxOk"));
+  ok_->setFixedSize(kButtonSize);
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   // Esc rejects a QDialog: the OK button is the escape button too.
@@ -61,11 +88,22 @@ BoxDialog::BoxDialog(const BoxRequest &request, QWidget *owner)
   buttons->addWidget(ok_);
   buttons->addStretch();
 
+  // The frame the window manager gave the last window stands in for this
+  // box's own, which it reports only once the box is on screen.
+  QMargins frame = FrameOf(this);
+  if (frame.isNull()) frame = kAssumedFrame;
+  const int captionWidth =
+      CaptionRoom(request.caption, font(), frame.top()) - frame.left() - frame.right();
+
   auto *layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  layout->setSpacing(0);
   layout->addLayout(body);
-  layout->addSpacing(style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
+  layout->addSpacing(kButtonGap);
   layout->addLayout(buttons);
+  layout->addSpacerItem(new QSpacerItem(std::max(0, captionWidth - 2 * kMargin), 0,
+                                        QSizePolicy::Fixed, QSizePolicy::Fixed));
 
   adjustSize();
 }

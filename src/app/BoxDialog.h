@@ -3,6 +3,16 @@
 // to at most half the screen's width, and one OK button that is the default
 // button (Enter) and the escape button (Esc). The box keeps the size its
 // text needs and centres itself on the screen as it is shown.
+//
+// Its proportions are those of the desktop's own message boxes, in pixels
+// at 96 dpi (Qt scales them with the screen): a margin of 12 around the
+// contents, the OK button 75 x 23 and centred below the text, and never
+// narrower than its caption needs in the title bar beside the window
+// manager's buttons (CaptionRoom):
+//
+//   "Done!!!" captioned "tidewell" (54 px in bold), openbox's title bar 20
+//   high => 174 wide with the frame, where the text and the button alone
+//   would take 99
 #pragma once
 
 #include <QDialog>
@@ -26,6 +36,11 @@ class BoxDialog : public QDialog {
 
   // The widest the text may be: half the width of the owner's screen.
   static int TextWidthLimit(const QWidget *owner);
+
+  // The least outer width that shows the caption whole in the title bar:
+  // the caption in the title bar's (bold) font, and room for the window's
+  // icon and the window manager's buttons, measured in title bar heights.
+  static int CaptionRoom(const QString &caption, const QFont &font, int titleBarHeight);
 
  protected:
   void showEvent(QShowEvent *event) override;

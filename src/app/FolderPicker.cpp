@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "app/ModalRun.h"
+#include "app/ScreenPlacement.h"
 #include "app/Utf8.h"
 
 namespace tw {
@@ -15,6 +17,24 @@ FolderPickResponder &Responder() {
   static FolderPickResponder responder;
   return responder;
 }
+
+// Qt's folder dialog, fitted into the screen and centred on it as it is
+// shown: at a large scale its own size would run past the screen's edge.
+class FolderDialog : public QFileDialog {
+ public:
+  explicit FolderDialog(const FolderPickRequest &request)
+      : QFileDialog(request.owner, request.title, request.startFolder) {
+    setFileMode(QFileDialog::Directory);
+    setOption(QFileDialog::ShowDirsOnly);
+  }
+
+ protected:
+  void showEvent(QShowEvent *event) override {
+    FitOnScreen(this);
+    CentreOnScreen(this);
+    QFileDialog::showEvent(event);
+  }
+};
 
 }  // namespace
 
@@ -43,8 +63,9 @@ std::optional<std::string> PickFolder(std::string_view title, QWidget *owner) {
   const FolderPickRequest request{FromUtf8(title), QDir::homePath(), owner};
   if (Responder()) return Responder()(request);
 
-  const QString folder = QFileDialog::getExistingDirectory(
-      request.owner, request.title, request.startFolder, QFileDialog::ShowDirsOnly);
+  FolderDialog dialog(request);
+  if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
+  const QString folder = dialog.selectedFiles().value(0);
   if (folder.isEmpty()) return std::nullopt;
   return QFile::encodeName(folder).toStdString();
 }

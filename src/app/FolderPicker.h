@@ -8,7 +8,9 @@
 // user's home folder, with nothing picked: never on the folder chosen
 // before (Qt's dialog would otherwise return to the last folder visited).
 // The path comes back as the dialog gives it: full, without a separator at
-// its end, except for the root folder "/"; it is taken unchanged.
+// its end, except for the root folder "/"; it is taken unchanged. The dialog
+// fits into the screen's available area, frame included, at any scale, and
+// is centred on it.
 //
 // How the picker is kept modal, and why it needs no allocator and no error
 // mode, is told at PickFolder in FolderPicker.cpp.

@@ -6,6 +6,7 @@
 
 #include "app/AppTitle.h"
 #include "app/BoxDialog.h"
+#include "app/ModalRun.h"
 #include "app/Utf8.h"
 
 namespace tw {
@@ -32,7 +33,7 @@ void ShowModalBox(BoxKind kind, const QString &text) {
   QWidget *owner = QApplication::activeModalWidget();
   if (owner == nullptr) owner = QApplication::activeWindow();
   BoxDialog box(request, owner);
-  box.exec();
+  RunModal(box);
 }
 
 void ShowMessage(std::string_view text) { ShowModalBox(BoxKind::Message, FromUtf8(text)); }

@@ -9,12 +9,19 @@
 //   ClientSizeForOuter({223, 127}) => {215, 97}
 //
 // Windows are centred on the screen's available area (the area without the
-// desktop's panels) as they are shown: the frame's centre on the area's
-// centre. The frame is the one the platform reports for the window; a
-// window manager under X11 reports it only once the window is on screen, so
-// there the client area is centred and the frame spills over evenly but for
-// its title bar. A window larger than the area goes to the area's top left,
-// so that its title bar stays reachable.
+// desktop's panels) as they are shown: the outer rectangle's centre on the
+// area's centre. Under X11 the window manager tells a window's frame only
+// once it has taken the window on, just before the window is first drawn;
+// until then the frame it gave the last window stands in, and the window is
+// placed again as soon as its own frame is known:
+//
+//   openbox, screen 1024 x 768, main window 559 x 311 inside a frame of
+//   1, 20, 1, 5 (left, top, right, bottom)
+//     => outer rectangle 231, 216, 561 x 336; the client area at 232, 236
+//
+// A window larger than the area goes to the area's top left, so that its
+// title bar stays reachable. FitOnScreen makes a window that may be resized
+// (the folder picker) small enough, frame included, to fit into the area.
 #pragma once
 
 #include <QMargins>
@@ -33,7 +40,16 @@ QSize ClientSizeForOuter(QSize outer);
 // a window that is on none yet).
 QRect ScreenArea(const QWidget *window);
 
-// Call from showEvent, when the platform window exists.
+// The frame around a window: the one the platform reports for it, or until
+// it does, the last one reported for any window of the program.
+QMargins FrameOf(const QWidget *window);
+
+// Call from showEvent, when the platform window exists. The window is placed
+// again once the window manager reports its frame, up to its first exposure.
 void CentreOnScreen(QWidget *window);
+
+// Shrinks the window so that it fits into the available area with its frame
+// (never below its minimum size). Call before CentreOnScreen.
+void FitOnScreen(QWidget *window);
 
 }  // namespace tw

@@ -1,12 +1,12 @@
 // tidewell-screenshot: takes the screenshots of docs/ (scripts/screenshot
-// runs it under Xvfb). It starts the program as tidewell does, uses it as a
-// user would - LOAD... with a folder, a result name, FASTA, the About
-// dialog - and grabs the screen around the main window twice:
+// runs it under Xvfb with a window manager, openbox). It starts the program
+// as tidewell does, uses it as a user would - LOAD... with a folder, a
+// result name, FASTA, the About dialog - and grabs the screen around the
+// main window, frame and title bar included, three times:
 //
 //   screenshot.png         the window after the run
+//   screenshot-box.png     the "Done!!!" box over the window
 //   screenshot-about.png   the About dialog over the window
-//
-// Xvfb runs no window manager, so the windows have no frames or title bars.
 //
 //   tidewell-screenshot <output folder> <folder of .seq files> <result name>
 //
@@ -34,16 +34,30 @@
 
 namespace {
 
-// Lets the window system show and paint a window.
+constexpr int kDeadlineMs = 5000;
+constexpr int kPaintMs = 300;  // for the window manager to draw the frame
+
+void ProcessEventsFor(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Lets the window system show and paint a window, and the window manager
+// frame and activate it.
 void Settle(QWidget *window) {
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 5000 &&
-         (window->windowHandle() == nullptr || !window->windowHandle()->isExposed()))
+  const auto framed = [window] {
+    const QWindow *handle = window->windowHandle();
+    return handle != nullptr && handle->isExposed() && !handle->frameMargins().isNull() &&
+           window->isActiveWindow();
+  };
+  while (clock.elapsed() < kDeadlineMs && !framed())
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   window->repaint();
   QApplication::sync();
-  while (clock.elapsed() < 5300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ProcessEventsFor(kPaintMs);
 }
 
 bool SaveScreen(const QString &path, const QWidget &around) {
@@ -51,11 +65,12 @@ bool SaveScreen(const QString &path, const QWidget &around) {
   const QPixmap shot =
       around.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
   const bool saved = shot.save(path, "PNG");
-  std::fprintf(stderr, "%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+  std::fprintf(stderr, "%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path),
+               area.width(), area.height());
   return saved;
 }
 
-// Runs act on the next modal window, once it is open.
+// Runs act on the next modal window, once it is open and drawn.
 void WhenModalOpens(std::function<void(QWidget *)> act) {
   auto *poll = new QTimer;
   poll->setInterval(20);
@@ -96,7 +111,10 @@ int main(int argc, char **argv) {
   form.Edit1->setText(resultName);
 
   bool saved = true;
-  WhenModalOpens([](QWidget *doneBox) { doneBox->close(); });
+  WhenModalOpens([&](QWidget *doneBox) {
+    saved &= SaveScreen(out.filePath(QStringLiteral("screenshot-box.png")), form);
+    doneBox->close();
+  });
   form.Button5->click();
   Settle(&form);
   saved &= SaveScreen(out.filePath(QStringLiteral("screenshot.png")), form);

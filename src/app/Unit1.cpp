@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,10 +16,11 @@
 #include <optional>
 #include <utility>
 
-#include "app/LayoutFont.h"
+#include "app/ClippedText.h"
 #include "app/FailureHandler.h"
 #include "app/FolderCaption.h"
 #include "app/FolderPicker.h"
+#include "app/LayoutFont.h"
 #include "app/ModalBox.h"
 #include "app/ProgressBar.h"
 #include "app/ScreenPlacement.h"
@@ -70,8 +72,8 @@ QLabel *FolderLabel(QWidget *client, const char *name, QRect box, const QString 
   return label;
 }
 
-QPushButton *Button(QWidget *client, const char *name, QRect box, const QString &caption) {
-  auto *button = Place<QPushButton>(client, name, box, caption);
+TButton *Button(QWidget *client, const char *name, QRect box, const QString &caption) {
+  auto *button = Place<TButton>(client, name, box, caption);
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
@@ -110,11 +112,14 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   connect(Button5, &QPushButton::clicked, this, Handled([this] { Button5Click(); }));
   connect(Button6, &QPushButton::clicked, this, Handled([this] { Button6Click(); }));
   connect(Refseq1, &QAction::triggered, this, Handled([this] { Refseq1Click(); }));
+  focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
+                        [this](QWidget *, QWidget *now) { KeepFocus(now); });
 
   RunHandler([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+// The controls, deleted after this, move the focus as they go.
+TForm1::~TForm1() { disconnect(focusWatch_); }
 
 void TForm1::CreateControls(QWidget *client) {
   Label4 = FolderLabel(client, "Label4", {19, 8, 84, 55},
@@ -199,6 +204,8 @@ void TForm1::Button1Click() {
   if (!folder) return;
   unit1::SetSeqFolder(*folder);
   Label5->setText(FromUtf8(FolderCaption(*folder)));
+  // The box never grows: a path that does not fit is shown whole on hover.
+  Label5->setToolTip(TextClipped(*Label5) ? FromUtf8(*folder) : QString());
 }
 
 void TForm1::Button5Click() { RunFastaBuild(*this); }
@@ -237,6 +244,21 @@ void TForm1::showEvent(QShowEvent *event) {
     CentreOnScreen(this);
   }
   QMainWindow::showEvent(event);
+}
+
+void TForm1::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) RestoreFocus();
+  QMainWindow::changeEvent(event);
+}
+
+void TForm1::KeepFocus(QWidget *now) {
+  if (now != nullptr && scroller_->isAncestorOf(now)) lastFocus_ = now;
+}
+
+void TForm1::RestoreFocus() {
+  QWidget *focus = focusWidget();
+  const bool lost = focus == nullptr || focus == MainMenu1 || !focus->isVisible();
+  if (lost && lastFocus_ != nullptr) lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

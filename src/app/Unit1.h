@@ -8,6 +8,11 @@
 // nothing, and a window made smaller than its controls gets scroll bars.
 // The Tab key visits LOAD..., FASTA, EXIT, the log, the result name and the
 // check box, and starts again at LOAD...; the progress bar takes no focus.
+// Space or Enter presses the focused button (TButton); no button is the
+// default, so Enter in the result name or the log presses none.
+// Whenever the window is activated again (after a modal window, say) the
+// control that had the focus last has it again, also when the menu bar had
+// taken it for the keyboard (Alt) as the About dialog was opened.
 //
 // The window is the build run's host (fasta/BuildRun.h): FASTA runs the run
 // with the window's own controls. Every handler runs through the one
@@ -18,10 +23,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <string>
 #include <string_view>
 
+#include "app/Button.h"
 #include "fasta/BuildRun.h"
 #include "fasta/FileList.h"
 
@@ -31,7 +38,6 @@ class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
-class QPushButton;
 class QScrollArea;
 
 namespace tw {
@@ -58,10 +64,10 @@ class TForm1 : public QMainWindow, public BuildRunHost {
 
   QLabel *Label4;
   QLabel *Label5;
-  QPushButton *Button1;
+  TButton *Button1;
   TProgressBar *pg;
-  QPushButton *Button5;
-  QPushButton *Button6;
+  TButton *Button5;
+  TButton *Button6;
   QPlainTextEdit *Memo1;
   TSkinData *SkinData1;
   QLabel *Label1;
@@ -97,6 +103,7 @@ class TForm1 : public QMainWindow, public BuildRunHost {
  protected:
   void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
  private:
   void CreateControls(QWidget *client);
@@ -104,7 +111,12 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   void SetTabOrder();
   void ApplySkin();
 
+  void KeepFocus(QWidget *now);
+  void RestoreFocus();
+
   QScrollArea *scroller_;
+  QPointer<QWidget> lastFocus_;  // the control that had the focus last
+  QMetaObject::Connection focusWatch_;
   bool shown_ = false;
 };
 

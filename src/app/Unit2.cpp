@@ -7,6 +7,7 @@
 #include "app/ClickLabel.h"
 #include "app/LayoutFont.h"
 #include "app/FailureHandler.h"
+#include "app/ModalRun.h"
 #include "app/ScreenPlacement.h"
 
 namespace tw {
@@ -43,7 +44,7 @@ Tfrmabout::Tfrmabout(QWidget *owner)
   connect(Label2, &ClickLabel::clicked, this, Handled([this] { Label1Click(); }));
 }
 
-void Tfrmabout::ShowModal() { exec(); }
+void Tfrmabout::ShowModal() { RunModal(*this); }
 
 void Tfrmabout::FormClose() { setAttribute(Qt::WA_DeleteOnClose); }
 

@@ -65,6 +65,41 @@ TEST(FolderChoice, ConfirmSetsTheFolderAndItsDisplay) {
   }
 }
 
+// The folder display never grows: a path it cannot show whole is shown in
+// its tooltip, and a path that fits has none.
+TEST(FolderChoice, AClippedFolderIsShownWholeInTheTooltip) {
+  const std::string tall = "/data/sequencing runs/2024 May/plate 0417 and its repeats of the "
+                           "week as the lab asked for them/exports for the lab/final copies "
+                           "kept for the records of the plate/after the review";
+  const struct {
+    std::string path;
+    bool clipped;
+  } cases[] = {
+      {"/data/plate1", false},
+      {"/data/sequencing/2024-05-17/plate-0417", false},
+      {"/data/sequencing/2024-05-17/plate-0417/exports/A01/B02", false},  // on two lines
+      {PathOf(120), true},  // its second line is wider than the box
+      {tall, true},         // wraps to more lines than the box holds
+      {"/data/plate2", false},  // and the tooltip of the one before goes
+  };
+  TForm1 form;
+  ASSERT_TRUE(ShowActive(&form));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path);
+    PickerAnswers picker({c.path});
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    ASSERT_EQ(unit1::SeqFolder(), c.path);
+    EXPECT_EQ(form.Label5->toolTip(), c.clipped ? Q(c.path) : QString());
+    EXPECT_EQ(form.Label5->size(), QSize(363, 55));
+    // Clipped or not, as the label draws its text.
+    const QRect drawn = form.Label5->fontMetrics().boundingRect(
+        form.Label5->contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+        form.Label5->text());
+    EXPECT_EQ(!form.Label5->contentsRect().contains(drawn), c.clipped)
+        << drawn.width() << "x" << drawn.height();
+  }
+}
+
 TEST(FolderChoice, CancelKeepsTheFolderAndEmptiesTheResultName) {
   TForm1 form;
   ASSERT_TRUE(ShowActive(&form));

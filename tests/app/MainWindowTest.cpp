@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -148,6 +150,38 @@ TEST(MainWindow, CaptionsFitTheirBoxes) {
   }
   EXPECT_EQ(form.MainMenu1->font().pixelSize(), 11);
   EXPECT_NEAR(AverageLetterWidth(LayoutFont(11)), 6.0, 0.5);
+}
+
+// The log keeps its size and shows long lines whole: wrapped at its right
+// edge, a path without blanks too, and without scroll bars.
+TEST(MainWindow, TheLogWrapsLongLinesWithoutScrollBars) {
+  TForm1 form;
+  ASSERT_TRUE(ShowActive(&form));
+  const QStringList lines = {
+      "Building your fasta files...",
+      "3 .seq files were kept: 2 changed since they were read, 1 arrived during the run, "
+      "and none of them was deleted with the others",
+      "/data/sequencing/2024-05-17/plate-0417/exports/for-the-lab/final/A01_sample-0417.seq",
+      "/data/sequencing/2024-05-17/plate-0417/exports/for-the-lab/final/subfolder-of-the-plate/"
+      "and-one-more/B02_sample-0417.seq",
+  };
+  for (const QString &line : lines) form.AppendLog(line.toStdString());
+  QApplication::processEvents();
+
+  QPlainTextEdit &log = *form.Memo1;
+  EXPECT_EQ(log.geometry(), QRect(19, 178, 521, 89));
+  EXPECT_EQ(log.toPlainText(), lines.join('\n'));
+  EXPECT_FALSE(log.horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(log.verticalScrollBar()->isVisible());
+  EXPECT_EQ(log.horizontalScrollBar()->maximum(), 0);  // nothing reaches past the edge
+  const int width = log.viewport()->width();
+  for (QTextBlock block = log.document()->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout *layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i)
+      EXPECT_LE(layout->lineAt(i).naturalTextWidth(), width) << block.text().toStdString();
+    const bool wider = log.fontMetrics().horizontalAdvance(block.text()) > width;
+    EXPECT_EQ(layout->lineCount() > 1, wider) << block.text().toStdString();
+  }
 }
 
 TEST(MainWindow, TextFieldsHoldTheirInputMethodName) {

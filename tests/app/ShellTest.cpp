@@ -1,10 +1,12 @@
 // The application shell: the title rule, the failure handler and its error
 // box, and the modal boxes as the user gets them.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -112,6 +114,28 @@ TEST(ModalBox, ShowsTheTextCaptionedAndCentredWithOneOkButton) {
       ASSERT_EQ(buttons.size(), 1);
       EXPECT_EQ(buttons[0]->text(), "OK");
       EXPECT_TRUE(buttons[0]->isDefault());
+      // The proportions: margins around the contents, the button 75 x 23
+      // and centred, room for the caption beside the title bar's buttons.
+      const QRect text = box->textLabel()->geometry();
+      const QRect ok = buttons[0]->geometry();
+      EXPECT_EQ(ok.size(), QSize(75, 23));
+      EXPECT_LE(std::abs(ok.center().x() - box->rect().center().x()), 1);
+      EXPECT_GE(text.left(), 12);
+      EXPECT_GE(text.top(), 12);
+      EXPECT_GE(ok.top() - text.bottom(), 12);
+      EXPECT_LE(ok.bottom(), box->height() - 12);
+      EXPECT_LE(text.right(), box->width() - 12);
+      if (QLabel *icon = box->iconLabel()) {
+        EXPECT_FALSE(icon->pixmap().isNull());
+        EXPECT_GE(icon->geometry().left(), 12);
+        EXPECT_GE(text.left(), icon->geometry().right() + 8);
+      }
+      // The caption in a bold face, then the icon and three buttons of a
+      // title bar 20 high.
+      QFont title = box->font();
+      title.setBold(true);
+      EXPECT_GE(box->frameGeometry().width(),
+                QFontMetrics(title).horizontalAdvance(box->windowTitle()) + 4 * 20);
       EXPECT_LE((box->frameGeometry().center() - ScreenArea(box).center()).manhattanLength(), 2);
       QTest::keyClick(box, c.dismiss);
     });

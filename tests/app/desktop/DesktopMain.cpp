@@ -1,0 +1,26 @@
+// The tests of the window under a real X server with a window manager
+// (scripts/test-desktop starts Xvfb and openbox for them). They run on Qt's
+// xcb platform, whatever QT_QPA_PLATFORM says, and stop at once when no
+// window manager runs.
+#include <QProcess>
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "app/Application.h"
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QProcess check;
+  check.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+  if (!check.waitForFinished(5000) || check.exitCode() != 0 ||
+      !check.readAllStandardOutput().contains("window id")) {
+    std::fprintf(stderr, "%s: needs an X server with a window manager (DISPLAY=%s)\n", argv[0],
+                 qgetenv("DISPLAY").constData());
+    return 2;
+  }
+  tw::Application app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,74 @@
+// The keyboard and the mouse as the X server delivers them (xdotool sends
+// them through XTEST), where the window manager decides which window is
+// active after a modal window closes.
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "../GuiSupport.h"
+#include "WindowManagerView.h"
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+
+namespace tw {
+namespace {
+
+using test::WaitUntil;
+using test::WhenModalOpens;
+
+// Starts xdotool and lets the event loop run while it types.
+void Xdotool(const QStringList &arguments) {
+  auto *process = new QProcess(qApp);
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  process->start(QStringLiteral("xdotool"), arguments);
+  EXPECT_TRUE(process->waitForStarted(test::kDeadlineMs)) << "xdotool did not start";
+}
+
+// The window that has the X server's input focus, which may follow Qt's
+// active window a moment later.
+WId InputFocus() {
+  QProcess process;
+  process.start(QStringLiteral("xdotool"), {"getwindowfocus"});
+  if (!process.waitForFinished(test::kDeadlineMs)) return 0;
+  return process.readAllStandardOutput().trimmed().toULongLong();
+}
+
+TEST(RealKeys, AltEnterOpensTheAboutDialogAndTheFocusComesBackAfterAClick) {
+  Program program;
+  TForm1 &form = program.Form1();
+  program.Show();
+  ASSERT_TRUE(test::SettledViewOf(&form).has_value());
+  ASSERT_TRUE(WaitUntil([&] { return form.isActiveWindow(); }));
+  form.Edit1->setFocus();
+  ASSERT_TRUE(WaitUntil([&] { return form.Edit1->hasFocus(); }));
+
+  bool opened = false;
+  WhenModalOpens([&](QWidget *modal) {
+    auto *about = qobject_cast<Tfrmabout *>(modal);
+    ASSERT_NE(about, nullptr);
+    opened = true;
+    const std::optional<test::WindowManagerView> view = test::SettledViewOf(about);
+    ASSERT_TRUE(view.has_value());
+    const QPoint middle = view->client.center();
+    Xdotool({"mousemove", QString::number(middle.x()), QString::number(middle.y()), "click", "1"});
+  });
+  ASSERT_TRUE(WaitUntil([&] { return InputFocus() == form.winId(); }));
+  Xdotool({"key", "alt", "Return"});
+  ASSERT_TRUE(WaitUntil([&] { return opened && QApplication::activeModalWidget() == nullptr; }));
+
+  EXPECT_TRUE(WaitUntil([&] { return form.isActiveWindow() && form.Edit1->hasFocus(); }))
+      << "the focus is on "
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                      : "nothing");
+  ASSERT_TRUE(WaitUntil([&] { return InputFocus() == form.winId(); }));
+  Xdotool({"type", "plate"});
+  EXPECT_TRUE(WaitUntil([&] { return form.Edit1->text() == "plate"; }))
+      << "typed into the result name: " << form.Edit1->text().toStdString();
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,75 @@
+#include "WindowManagerView.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QWindow>
+
+#include "../GuiSupport.h"
+
+namespace tw::test {
+namespace {
+
+QString Run(const QString &program, const QStringList &arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(kDeadlineMs) || process.exitCode() != 0) return {};
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The numbers of an xprop line "NAME(CARDINAL) = 1, 20, 1, 5".
+QList<int> Cardinals(const QString &line) {
+  QList<int> numbers;
+  const int equals = line.indexOf('=');
+  if (equals < 0) return numbers;
+  for (const QString &part : line.mid(equals + 1).split(',')) {
+    bool ok = false;
+    const int number = part.trimmed().toInt(&ok);
+    if (!ok) return {};
+    numbers << number;
+  }
+  return numbers;
+}
+
+int Field(const QString &info, const char *name) {
+  const QRegularExpression pattern(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
+  const QRegularExpressionMatch match = pattern.match(info);
+  return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+}  // namespace
+
+std::optional<WindowManagerView> ViewOf(WId window) {
+  const QString id = QString::number(window);
+  const QList<int> extents =
+      Cardinals(Run(QStringLiteral("xprop"), {"-id", id, "_NET_FRAME_EXTENTS"}));
+  if (extents.size() != 4) return std::nullopt;
+  const QString info = Run(QStringLiteral("xwininfo"), {"-id", id});
+  const QRect client(Field(info, "Absolute upper-left X"), Field(info, "Absolute upper-left Y"),
+                     Field(info, "Width"), Field(info, "Height"));
+  if (info.isEmpty() || client.width() <= 0) return std::nullopt;
+  return WindowManagerView{client, QMargins(extents[0], extents[2], extents[1], extents[3])};
+}
+
+std::optional<WindowManagerView> SettledViewOf(QWidget *window) {
+  std::optional<WindowManagerView> view;
+  WaitUntil([&] {
+    const QWindow *handle = window->windowHandle();
+    if (handle == nullptr || !handle->isExposed() || handle->frameMargins().isNull())
+      return false;
+    view = ViewOf(window->winId());
+    if (!view) return false;
+    const qreal scale = window->devicePixelRatio();
+    const QPoint wanted = window->geometry().topLeft() * scale;
+    return (view->client.topLeft() - wanted).manhattanLength() <= 2 * scale;
+  });
+  return view;
+}
+
+std::optional<QRect> WorkArea() {
+  const QList<int> area = Cardinals(Run(QStringLiteral("xprop"), {"-root", "_NET_WORKAREA"}));
+  if (area.size() < 4) return std::nullopt;
+  return QRect(area[0], area[1], area[2], area[3]);
+}
+
+}  // namespace tw::test
