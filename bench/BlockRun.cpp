@@ -19,19 +19,15 @@ class BlockHost final : public tw::BuildRunHost {
   bool DeleteOption() const override { return false; }
   std::string SeqFolder() const override { return folder_; }
   void SetSeqFileList(const tw::StringList &) override {}
-  int ProgressPosition() const override { return position_; }
-  void SetProgressPosition(int position) override { position_ = position; }
-  void SetProgressMin(int) override {}
-  void SetProgressMax(int) override {}
+  void ShowProgress(const tw::ProgressRange &) override {}
   void ClearLog() override {}
   void AppendLog(std::string_view) override {}
-  void ShowMessage(std::string_view) override {}
+  void ShowMessage(std::string_view, tw::MessageKind) override {}
   std::size_t OutputBlockSize() const override { return block_; }
 
  private:
   std::size_t block_;
   std::string folder_, name_;
-  int position_ = 0;
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "app/ProgressBar.h"
 
-#include <algorithm>
-
 namespace tw {
 
 TProgressBar::TProgressBar(QWidget *parent) : QProgressBar(parent) {
@@ -11,26 +9,29 @@ TProgressBar::TProgressBar(QWidget *parent) : QProgressBar(parent) {
 }
 
 void TProgressBar::SetPosition(int position) {
-  position_ = std::clamp(position, min_, max_);
+  range_.SetPosition(position);
   Redraw();
 }
 
 void TProgressBar::SetMin(int min) {
-  min_ = min;
-  max_ = std::max(max_, min_);
-  SetPosition(position_);
+  range_.SetMin(min);
+  Redraw();
 }
 
 void TProgressBar::SetMax(int max) {
-  max_ = max;
-  min_ = std::min(min_, max_);
-  SetPosition(position_);
+  range_.SetMax(max);
+  Redraw();
+}
+
+void TProgressBar::Show(const ProgressRange &range) {
+  range_ = range;
+  Redraw();
 }
 
 void TProgressBar::Redraw() {
-  if (min_ < max_) {
-    setRange(min_, max_);
-    setValue(position_);
+  if (range_.Min() < range_.Max()) {
+    setRange(range_.Min(), range_.Max());
+    setValue(range_.Position());
   } else {
     setRange(0, 1);
     setValue(0);

@@ -1,10 +1,9 @@
 // The progress bar pg: a range Min..Max, 0..100 at start, and a Position
-// that always lies within it. A position set beyond Max reads back as Max,
-// one below Min as Min; a range that moves past the position takes the
-// position with it.
+// that always lies within it, by the rule of ProgressRange.h.
 //
 //   pg->SetMax(3); pg->SetPosition(5);   pg->Position() => 3
 //   pg->SetMax(0);                        pg->Position() => 0, the bar empty
+//   pg->Show(range)                       => shows the build run's range
 //
 // It is drawn by QProgressBar, without a text. An empty range (Min equal to
 // Max, as after a folder without sequence files) is drawn as an empty bar,
@@ -12,6 +11,8 @@
 #pragma once
 
 #include <QProgressBar>
+
+#include "fasta/ProgressRange.h"
 
 namespace tw {
 
@@ -21,20 +22,19 @@ class TProgressBar : public QProgressBar {
  public:
   explicit TProgressBar(QWidget *parent = nullptr);
 
-  int Position() const { return position_; }
-  int Min() const { return min_; }
-  int Max() const { return max_; }
+  int Position() const { return range_.Position(); }
+  int Min() const { return range_.Min(); }
+  int Max() const { return range_.Max(); }
 
   void SetPosition(int position);
-  void SetMin(int min);  // Max never stays below Min
-  void SetMax(int max);  // nor Min above Max
+  void SetMin(int min);
+  void SetMax(int max);
+  void Show(const ProgressRange &range);
 
  private:
   void Redraw();
 
-  int min_ = 0;
-  int max_ = 100;
-  int position_ = 0;
+  ProgressRange range_;
 };
 
 }  // namespace tw

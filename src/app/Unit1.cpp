@@ -224,19 +224,13 @@ void TForm1::SetSeqFileList(const StringList &names) {
   if (StringList *list = unit1::SeqFileList()) *list = names;
 }
 
-int TForm1::ProgressPosition() const { return pg->Position(); }
-
-void TForm1::SetProgressPosition(int position) { pg->SetPosition(position); }
-
-void TForm1::SetProgressMin(int min) { pg->SetMin(min); }
-
-void TForm1::SetProgressMax(int max) { pg->SetMax(max); }
+void TForm1::ShowProgress(const ProgressRange &progress) { pg->Show(progress); }
 
 void TForm1::ClearLog() { Memo1->clear(); }
 
 void TForm1::AppendLog(std::string_view line) { Memo1->appendPlainText(FromUtf8(line)); }
 
-void TForm1::ShowMessage(std::string_view text) { ::tw::ShowMessage(text); }
+void TForm1::ShowMessage(std::string_view text, MessageKind) { ::tw::ShowMessage(text); }
 
 void TForm1::showEvent(QShowEvent *event) {
   if (!shown_) {

@@ -89,13 +89,10 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   bool DeleteOption() const override;
   std::string SeqFolder() const override;
   void SetSeqFileList(const StringList &names) override;
-  int ProgressPosition() const override;
-  void SetProgressPosition(int position) override;
-  void SetProgressMin(int min) override;
-  void SetProgressMax(int max) override;
+  void ShowProgress(const ProgressRange &progress) override;
   void ClearLog() override;
   void AppendLog(std::string_view line) override;
-  void ShowMessage(std::string_view text) override;
+  void ShowMessage(std::string_view text, MessageKind kind) override;
 
   // The area that holds the controls; it scrolls when the window is smaller.
   QScrollArea *ClientScroller() const { return scroller_; }

@@ -1,6 +1,5 @@
 #include "cli/CliHost.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -32,30 +31,14 @@ CliHost::CliHost(std::string folder, std::string resultName, bool deleteOption, 
       deleteOption_(deleteOption),
       progress_(stderr, progress) {}
 
-void CliHost::KeepInRangeAndShow() {
-  position_ = std::clamp(position_, min_, std::max(min_, max_));
-  progress_.Show(position_ - min_, max_ - min_);
+void CliHost::ShowProgress(const ProgressRange &progress) {
+  progress_.Show(progress.Position() - progress.Min(), progress.Max() - progress.Min());
   Check(stderr);
 }
 
 void CliHost::ClearProgress() {
   progress_.Clear();
   Check(stderr);
-}
-
-void CliHost::SetProgressPosition(int position) {
-  position_ = position;
-  KeepInRangeAndShow();
-}
-
-void CliHost::SetProgressMin(int min) {
-  min_ = min;
-  KeepInRangeAndShow();
-}
-
-void CliHost::SetProgressMax(int max) {
-  max_ = max;
-  KeepInRangeAndShow();
 }
 
 void CliHost::AppendLog(std::string_view line) {
@@ -69,9 +52,9 @@ void CliHost::AppendKeptLine(std::string_view line) {
   PutLine(stderr, line);
 }
 
-void CliHost::ShowMessage(std::string_view text) {
+void CliHost::ShowMessage(std::string_view text, MessageKind kind) {
   ClearProgress();
-  PutLine(text == kMsgDone ? stdout : stderr, text);
+  PutLine(kind == MessageKind::Done ? stdout : stderr, text);
 }
 
 void CliHost::ShowError(std::string_view text) {

@@ -40,15 +40,12 @@ class CliHost final : public BuildRunHost {
   void SetSeqFileList(const StringList &) override {}
   bool ReportsUnlistableFolder() const override { return true; }
 
-  int ProgressPosition() const override { return position_; }
-  void SetProgressPosition(int position) override;
-  void SetProgressMin(int min) override;
-  void SetProgressMax(int max) override;
+  void ShowProgress(const ProgressRange &progress) override;
 
   void ClearLog() override {}
   void AppendLog(std::string_view line) override;
   void AppendKeptLine(std::string_view line) override;
-  void ShowMessage(std::string_view text) override;
+  void ShowMessage(std::string_view text, MessageKind kind) override;
 
   // True once the deletion has said that it kept files.
   bool KeptFiles() const { return keptFiles_; }
@@ -60,15 +57,11 @@ class CliHost final : public BuildRunHost {
   void ShowError(std::string_view text);
 
  private:
-  void KeepInRangeAndShow();
   void ClearProgress();
 
   std::string folder_;
   std::string resultName_;
   bool deleteOption_;
-  int position_ = 0;
-  int min_ = 0;
-  int max_ = 100;
   bool keptFiles_ = false;
   ProgressLine progress_;
 };

@@ -32,12 +32,14 @@ void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
   }
 }
 
-void WriteRecords(BuildRunHost &host, const Directory &dir, std::string_view folder,
-                  const StringList &names, FastaFile &output, FilesRead &read) {
+void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &dir,
+                  std::string_view folder, const StringList &names, FastaFile &output,
+                  FilesRead &read) {
   LineList lines;
   std::string header = ">";
   for (const std::string &name : names) {
-    host.SetProgressPosition(host.ProgressPosition() + 1);
+    progress.SetPosition(progress.Position() + 1);
+    host.ShowProgress(progress);
     const SeqFileRead file = ReadSeqFile(dir, name, FullPath(folder, name), lines);
     header.resize(1);
     header.append(name);
@@ -89,20 +91,17 @@ void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view f
   }
 }
 
+// Shows why the run cannot go on, then stops it silently (Abort raises).
+void Stop(BuildRunHost &host, std::string_view message) {
+  host.ShowMessage(message, MessageKind::Stop);
+  host.Abort();
+}
+
 // The input checks, each with its message and the silent stop.
 void CheckInputs(BuildRunHost &host, const std::string &resultName, const std::string &folder) {
-  if (resultName.empty()) {
-    host.ShowMessage(kMsgNoResultName);
-    host.Abort();
-  }
-  if (folder.empty()) {
-    host.ShowMessage(kMsgNoFolder);
-    host.Abort();
-  }
-  if (OutputPathTooLong(folder, resultName)) {
-    host.ShowMessage(kMsgNameTooLong);
-    host.Abort();
-  }
+  if (resultName.empty()) Stop(host, kMsgNoResultName);
+  if (folder.empty()) Stop(host, kMsgNoFolder);
+  if (OutputPathTooLong(folder, resultName)) Stop(host, kMsgNameTooLong);
 }
 
 // The folder's sequence files, or the reason it cannot be listed where the
@@ -151,23 +150,26 @@ void RunFastaBuild(BuildRunHost &host) {
   FastaFile output;
   CreateFastaFile(output, dir, resultName + std::string(kFastaExtension), host.OutputBlockSize());
   FilesRead read;
+  ProgressRange progress;
   try {
-    host.SetProgressPosition(0);
-    host.SetProgressMin(0);
+    progress.SetPosition(0);
+    host.ShowProgress(progress);
+    progress.SetMin(0);
+    host.ShowProgress(progress);
     const StringList names = ListSeqFiles(host, dir, folder);
     host.SetSeqFileList(names);
-    host.SetProgressMax(ClampToInt(names.size()));
+    progress.SetMax(ClampToInt(names.size()));
+    host.ShowProgress(progress);
 
     if (names.empty()) {
       DiscardFastaFile(output);
-      host.ShowMessage(kMsgNoSeqFiles);
-      host.Abort();
+      Stop(host, kMsgNoSeqFiles);
     }
     RefuseLineBreaksInNames(folder, names);
 
     host.ClearLog();
     host.AppendLog(kLogBuilding);
-    WriteRecords(host, dir, folder, names, output, read);
+    WriteRecords(host, progress, dir, folder, names, output, read);
     CloseFastaFile(output);
   } catch (...) {
     DiscardFastaFile(output);
@@ -180,7 +182,7 @@ void RunFastaBuild(BuildRunHost &host) {
     host.AppendLog(kLogDeleting);
     DeleteSeqFiles(host, dir, folder, read);
   }
-  host.ShowMessage(kMsgDone);
+  host.ShowMessage(kMsgDone, MessageKind::Done);
 }
 
 void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
@@ -192,10 +194,7 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
   OpenChosenFolder(folder, dir);
   const ResultTarget target = CheckFastaResult(dir, resultName + std::string(kFastaExtension));
   plan.records = ListSeqFiles(host, dir, folder);
-  if (plan.records.empty()) {
-    host.ShowMessage(kMsgNoSeqFiles);
-    host.Abort();
-  }
+  if (plan.records.empty()) Stop(host, kMsgNoSeqFiles);
   RefuseLineBreaksInNames(folder, plan.records);
 
   plan.deletions.clear();

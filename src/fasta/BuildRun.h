@@ -30,6 +30,7 @@
 
 #include "fasta/FastaFile.h"
 #include "fasta/FileList.h"
+#include "fasta/ProgressRange.h"
 
 namespace tw {
 
@@ -43,6 +44,11 @@ inline constexpr std::string_view kLogDeleting = "Waiting for delete seq files..
 inline constexpr std::string_view kFastaExtension = ".fasta";
 inline constexpr std::string_view kSeqExtension = ".seq";
 
+enum class MessageKind {
+  Stop,  // why the run cannot go on; a silent stop follows
+  Done,  // "Done!!!"
+};
+
 class BuildRunHost {
  public:
   virtual ~BuildRunHost() = default;
@@ -54,11 +60,9 @@ class BuildRunHost {
   // Takes the names this run listed, in the order of their records.
   virtual void SetSeqFileList(const StringList &names) = 0;
 
-  // The progress bar keeps its position within Min and Max.
-  virtual int ProgressPosition() const = 0;
-  virtual void SetProgressPosition(int position) = 0;
-  virtual void SetProgressMin(int min) = 0;
-  virtual void SetProgressMax(int max) = 0;
+  // Shows the run's progress: called at each change of its range or
+  // position, in the order the run makes them.
+  virtual void ShowProgress(const ProgressRange &progress) = 0;
 
   virtual void ClearLog() = 0;
   virtual void AppendLog(std::string_view line) = 0;
@@ -67,8 +71,9 @@ class BuildRunHost {
   // like any other log line.
   virtual void AppendKeptLine(std::string_view line) { AppendLog(line); }
 
-  // Shows a modal message and returns once it has been dismissed.
-  virtual void ShowMessage(std::string_view text) = 0;
+  // Shows a modal message and returns once it has been dismissed. Every
+  // message but the last one of a whole run ends the run with a silent stop.
+  virtual void ShowMessage(std::string_view text, MessageKind kind) = 0;
 
   // The silent stop; raises EAbort.
   [[noreturn]] virtual void Abort();

@@ -107,8 +107,8 @@ TEST(BuildRunWindow, ARefusedRunChangesNothing) {
     if (c.folderChosen) window.Load(dir.path());
     window.Type(c.resultName);
     window.form.Memo1->setPlainText("typed by the user");
-    window.form.SetProgressMax(7);
-    window.form.SetProgressPosition(3);
+    window.form.pg->SetMax(7);
+    window.form.pg->SetPosition(3);
     unit1::SeqFileList()->assign({"kept.seq"});
 
     BoxRecorder boxes;

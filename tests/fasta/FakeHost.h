@@ -5,7 +5,6 @@
 //   RunInProcess(host)  => {Ending::Done, "Done!!!"}
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,15 +38,10 @@ class FakeHost : public BuildRunHost {
     seqFileList = names;
   }
   bool ReportsUnlistableFolder() const override { return reportsUnlistableFolder; }
-  int ProgressPosition() const override { return position; }
-  void SetProgressPosition(int p) override { position = std::clamp(p, min, std::max(min, max)); }
-  void SetProgressMin(int m) override {
-    min = m;
-    SetProgressPosition(position);
-  }
-  void SetProgressMax(int m) override {
-    max = m;
-    SetProgressPosition(position);
+  void ShowProgress(const ProgressRange &progress) override {
+    position = progress.Position();
+    min = progress.Min();
+    max = progress.Max();
   }
   void ClearLog() override {
     Record("clear-log");
@@ -57,7 +51,7 @@ class FakeHost : public BuildRunHost {
     Record("log:" + std::string(line));
     log.emplace_back(line);
   }
-  void ShowMessage(std::string_view text) override {
+  void ShowMessage(std::string_view text, MessageKind) override {
     Record("message:" + std::string(text));
     messages.emplace_back(text);
   }

@@ -8,9 +8,9 @@ HookedHost::HookedHost(const std::string &folder_, const std::string &name, bool
   deleteOption = deleteOption_;
 }
 
-void HookedHost::SetProgressPosition(int p) {
+void HookedHost::ShowProgress(const ProgressRange &progress) {
   const int before = position;
-  FakeHost::SetProgressPosition(p);
+  FakeHost::ShowProgress(progress);
   if (onStep && position == before + 1 && position > 0) onStep(position);
 }
 

@@ -22,7 +22,7 @@ class HookedHost : public FakeHost {
   // Called with i + 1 as the bar steps to the i-th listed file.
   std::function<void(int file)> onStep;
 
-  void SetProgressPosition(int p) override;
+  void ShowProgress(const ProgressRange &progress) override;
 };
 
 }  // namespace tw::test
