@@ -210,8 +210,8 @@ void TForm1::Button1Click() {
 
 void TForm1::Button5Click() { RunFastaBuild(*this); }
 
-void TForm1::LoadfileList1() {
-  if (StringList *list = unit1::SeqFileList()) LoadSeqFileList(unit1::SeqFolder(), *list);
+void TForm1::LoadfileList1(const StringList &names) {
+  if (StringList *list = unit1::SeqFileList()) *list = names;
 }
 
 std::string TForm1::ResultName() const { return Edit1->text().toUtf8().toStdString(); }
@@ -220,9 +220,7 @@ bool TForm1::DeleteOption() const { return CheckBox1->isChecked(); }
 
 std::string TForm1::SeqFolder() const { return unit1::SeqFolder(); }
 
-void TForm1::SetSeqFileList(const StringList &names) {
-  if (StringList *list = unit1::SeqFileList()) *list = names;
-}
+void TForm1::SetSeqFileList(const StringList &names) { LoadfileList1(names); }
 
 void TForm1::ShowProgress(const ProgressRange &progress) { pg->Show(progress); }
 

@@ -62,25 +62,26 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   explicit TForm1(QWidget *parent = nullptr);
   ~TForm1() override;
 
-  QLabel *Label4;
-  QLabel *Label5;
-  TButton *Button1;
-  TProgressBar *pg;
-  TButton *Button5;
-  TButton *Button6;
-  QPlainTextEdit *Memo1;
-  TSkinData *SkinData1;
-  QLabel *Label1;
-  QLineEdit *Edit1;
-  QMenuBar *MainMenu1;
-  QAction *Refseq1;
-  QCheckBox *CheckBox1;
+  QLabel *Label4;          // prompt: "Load  your sequence folder here..."
+  QLabel *Label5;          // the chosen folder
+  TButton *Button1;        // LOAD...: chooses the folder
+  TProgressBar *pg;        // the build run's progress
+  TButton *Button5;        // FASTA: runs the build run
+  TButton *Button6;        // EXIT
+  QPlainTextEdit *Memo1;   // the log
+  TSkinData *SkinData1;    // the skin
+  QLabel *Label1;          // "Result Name"
+  QLineEdit *Edit1;        // the result name
+  QMenuBar *MainMenu1;     // the menu bar
+  QAction *Refseq1;        // the About menu item, "ABOUT ORVAN FREE SOFTWARE"
+  QCheckBox *CheckBox1;    // the delete option
 
-  void Refseq1Click();
-  void Button6Click();
-  void Button1Click();
-  void Button5Click();
-  void LoadfileList1();
+  void Refseq1Click();     // opens the About dialog
+  void Button6Click();     // EXIT
+  void Button1Click();     // LOAD...
+  void Button5Click();     // FASTA
+  // Fills SeqFileList with the names the build run listed in its folder.
+  void LoadfileList1(const StringList &names);
   void FormCreate();
   void FormClose();
 
