@@ -1,16 +1,18 @@
 #include "fasta/Failures.h"
 
+#include "platform/ErrorCode.h"
+
 namespace tw {
 
 std::string InOutErrorMessage(int code) {
   switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
+    case kErrFileNotFound: return "File not found";
+    case kErrPathNotFound: return "Invalid filename";
+    case kErrTooManyOpenFiles: return "Too many open files";
+    case kErrAccessDenied: return "File access denied";
+    case kRuntimeReadBeyondEnd: return "Read beyond end of file";
+    case kRuntimeDiskFull: return "Disk full";
+    case kRuntimeInvalidNumericInput: return "Invalid numeric input";
     default: return "I/O error " + std::to_string(code);
   }
 }

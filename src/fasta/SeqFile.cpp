@@ -10,8 +10,6 @@
 namespace tw {
 namespace {
 
-constexpr int kErrNotEnoughMemory = 8;
-
 void Raise(const Status &status) {
   if (!status.ok()) throw EInOutError(status.code);
 }

@@ -16,22 +16,36 @@
 
 namespace tw {
 
+// System error codes, numbered as the system the tool was designed for
+// numbers them; every errno is mapped onto one of these.
 inline constexpr int kErrFileNotFound = 2;
 inline constexpr int kErrPathNotFound = 3;
 inline constexpr int kErrTooManyOpenFiles = 4;
 inline constexpr int kErrAccessDenied = 5;
 inline constexpr int kErrInvalidHandle = 6;
+inline constexpr int kErrNotEnoughMemory = 8;
+inline constexpr int kErrNotReady = 21;
 inline constexpr int kErrGeneralFailure = 31;
 inline constexpr int kErrSharingViolation = 32;
-inline constexpr int kErrReadBeyondEnd = 100;
+inline constexpr int kErrFileExists = 80;
+inline constexpr int kErrBrokenPipe = 109;
 inline constexpr int kErrDiskFull = 112;
 inline constexpr int kErrInvalidName = 123;
+inline constexpr int kErrBusy = 170;
 inline constexpr int kErrFilenameTooLong = 206;
 inline constexpr int kErrIoDevice = 1117;
+inline constexpr int kErrCantResolveName = 1921;
 
-// What the failed call was doing: a missing entry means "file not found"
-// when the path had to exist, "invalid filename" (a folder of the path is
-// missing) when it was being created.
+// The language runtime's own I/O error codes, which have messages of their
+// own (Failures.h); no system call gives them.
+inline constexpr int kRuntimeReadBeyondEnd = 100;
+inline constexpr int kRuntimeDiskFull = 101;
+inline constexpr int kRuntimeInvalidNumericInput = 106;
+
+// What the failed call was doing: a missing entry is the file not found
+// (2) when the path had to exist, and the path not found (3, which the user
+// sees as "Invalid filename") when it was being created or was a folder to
+// work in. A lock that is held is the sharing violation (32).
 enum class ErrnoContext { Opening, Creating, Locking };
 
 int ErrorCodeFromErrno(int errnum, ErrnoContext context = ErrnoContext::Opening);

@@ -46,7 +46,7 @@ TEST(File, ReadExactlyReportsAFileThatEndsEarly) {
   ASSERT_TRUE(OpenForReading(path, file).ok());
   EXPECT_EQ(file.Size(), 4u);
   char buffer[8];
-  EXPECT_EQ(file.ReadExactly(buffer, 8).code, kErrReadBeyondEnd);
+  EXPECT_EQ(file.ReadExactly(buffer, 8).code, kRuntimeReadBeyondEnd);
 }
 
 TEST(File, InterruptedCallsAreRetriedAndOtherFailuresReported) {

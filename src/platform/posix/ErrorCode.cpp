@@ -38,20 +38,20 @@ int ErrorCodeFromErrno(int errnum, ErrnoContext context) {
     case EIO:
       return kErrIoDevice;
     case ELOOP:
-      return 1921;  // the name cannot be resolved
+      return kErrCantResolveName;
     case EBUSY:
-      return 170;  // the resource is in use
+      return kErrBusy;
     case ENOMEM:
-      return 8;  // not enough memory
+      return kErrNotEnoughMemory;
     case EBADF:
       return kErrInvalidHandle;
     case EPIPE:
-      return 109;  // the pipe has been ended
+      return kErrBrokenPipe;
     case ENXIO:
     case ENODEV:
-      return 21;  // the device is not ready
+      return kErrNotReady;
     case EEXIST:
-      return 80;  // the file exists
+      return kErrFileExists;
     default:
       return kErrGeneralFailure;
   }

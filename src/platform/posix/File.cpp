@@ -120,7 +120,7 @@ Status File::ReadExactly(char *buffer, std::size_t size) {
       if (errno == EINTR) continue;
       return StatusFromErrno(errno);
     }
-    if (got == 0) return {kErrReadBeyondEnd, 0, "Read beyond end of file"};
+    if (got == 0) return {kRuntimeReadBeyondEnd, 0, "Read beyond end of file"};
     buffer += got;
     size -= static_cast<std::size_t>(got);
   }
