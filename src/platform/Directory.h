@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Descriptor.h"
 #include "platform/File.h"
 #include "platform/FileId.h"
 #include "platform/FileState.h"
@@ -49,11 +50,6 @@ struct EntryInfo {
 class Directory {
  public:
   Directory() = default;
-  ~Directory();
-  Directory(Directory &&other) noexcept;
-  Directory &operator=(Directory &&other) noexcept;
-  Directory(const Directory &) = delete;
-  Directory &operator=(const Directory &) = delete;
 
   // Opens a folder by path; a link given as the folder itself is followed.
   static Status Open(const std::string &path, Directory &dir);
@@ -64,8 +60,8 @@ class Directory {
   // A second descriptor of this same folder, never looked up by path.
   Status Duplicate(Directory &copy) const;
 
-  bool IsOpen() const { return fd_ >= 0; }
-  void Close();
+  bool IsOpen() const { return fd_.IsOpen(); }
+  void Close() { fd_.Reset(); }
 
   // The identity of the folder, to recognise it when it is opened again.
   FileId Id() const { return id_; }
@@ -121,7 +117,7 @@ class Directory {
   friend class TerminationCleanup;
   Status Adopt(int fd);
 
-  int fd_ = -1;
+  Descriptor fd_;
   FileId id_;
   std::uint64_t mountId_ = 0;  // 0 where the system does not tell
 };

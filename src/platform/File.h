@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Descriptor.h"
 #include "platform/FileId.h"
 #include "platform/FileState.h"
 #include "platform/Status.h"
@@ -32,13 +33,8 @@ class Directory;
 class File {
  public:
   File() = default;
-  ~File();
-  File(File &&other) noexcept;
-  File &operator=(File &&other) noexcept;
-  File(const File &) = delete;
-  File &operator=(const File &) = delete;
 
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.IsOpen(); }
   FileKind Kind() const { return kind_; }
   std::uint64_t Size() const { return size_; }  // at opening
   FileId Id() const { return id_; }
@@ -69,7 +65,7 @@ class File {
   friend class Directory;
   friend Status OpenForReading(const std::string &path, File &file);
 
-  int fd_ = -1;
+  Descriptor fd_;
   FileKind kind_ = FileKind::Disk;
   std::uint64_t size_ = 0;
   FileId id_;

@@ -17,7 +17,7 @@
 #include "app/FolderCaption.h"
 #include "app/FolderPicker.h"
 #include "app/Unit1.h"
-#include "platform/SysCalls.h"
+#include "platform/posix/SysCalls.h"
 #include "support/TempDir.h"
 
 namespace tw {

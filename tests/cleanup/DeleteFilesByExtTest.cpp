@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "cleanup/DeleteFilesByExt.h"
-#include "platform/SysCalls.h"
+#include "platform/posix/SysCalls.h"
 #include "support/FaultInjection.h"
 #include "support/Nodes.h"
 #include "support/TempDir.h"

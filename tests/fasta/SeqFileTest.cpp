@@ -11,7 +11,7 @@
 #include "fasta/LineList.h"
 #include "fasta/SeqFile.h"
 #include "platform/Path.h"
-#include "platform/SysCalls.h"
+#include "platform/posix/SysCalls.h"
 #include "support/FaultInjection.h"
 #include "support/TempDir.h"
 

@@ -19,7 +19,7 @@
 #include "hardening/Fasta.h"
 #include "hardening/InProcessRun.h"
 #include "hardening/Tree.h"
-#include "platform/SysCalls.h"
+#include "platform/posix/SysCalls.h"
 #include "platform/Termination.h"
 #include "support/ChildCli.h"
 

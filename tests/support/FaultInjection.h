@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SysCalls.h"
+#include "platform/posix/SysCalls.h"
 
 namespace tw::test {
 

@@ -12,7 +12,7 @@
 
 #include "platform/DirectorySearch.h"
 #include "platform/ErrorCode.h"
-#include "platform/SysCalls.h"
+#include "platform/posix/SysCalls.h"
 #include "platform/posix/FileOpen.h"
 
 namespace tw {
@@ -34,24 +34,6 @@ EntryKind KindOf(mode_t mode) {
 
 }  // namespace
 
-Directory::~Directory() { Close(); }
-
-Directory::Directory(Directory &&other) noexcept { *this = std::move(other); }
-
-Directory &Directory::operator=(Directory &&other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    id_ = other.id_;
-    mountId_ = other.mountId_;
-  }
-  return *this;
-}
-
-void Directory::Close() {
-  if (fd_ >= 0) sys::Sys().close(std::exchange(fd_, -1));
-}
-
 Status Directory::Adopt(int fd) {
   struct stat st;
   if (sys::Sys().fstat(fd, &st) != 0) {
@@ -59,7 +41,7 @@ Status Directory::Adopt(int fd) {
     sys::Sys().close(fd);
     return status;
   }
-  fd_ = fd;
+  fd_.Reset(fd);
   id_ = posix::IdOf(st);
   struct statx stx;
   mountId_ = sys::Sys().statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) == 0 &&
@@ -78,23 +60,23 @@ Status Directory::Open(const std::string &path, Directory &dir) {
 
 Status Directory::OpenSubfolder(const std::string &name, Directory &sub) const {
   sub.Close();
-  const int fd = sys::Sys().openat(fd_, name.c_str(), kDirFlags | O_NOFOLLOW, 0);
+  const int fd = sys::Sys().openat(fd_.Get(), name.c_str(), kDirFlags | O_NOFOLLOW, 0);
   if (fd < 0) return StatusFromErrno(errno);
   return sub.Adopt(fd);
 }
 
 Status Directory::Duplicate(Directory &copy) const {
   copy.Close();
-  const int fd = sys::Sys().openat(fd_, ".", kDirFlags, 0);
+  const int fd = sys::Sys().openat(fd_.Get(), ".", kDirFlags, 0);
   if (fd < 0) return StatusFromErrno(errno);
   return copy.Adopt(fd);
 }
 
 Status Directory::List(std::vector<DirEntry> &entries) const {
   entries.clear();
-  if (fd_ < 0) return {kErrInvalidHandle, EBADF, nullptr};
+  if (!fd_.IsOpen()) return {kErrInvalidHandle, EBADF, nullptr};
   // Read from the start, whatever an earlier listing left behind.
-  const int fd = sys::Sys().openat(fd_, ".", kDirFlags, 0);
+  const int fd = sys::Sys().openat(fd_.Get(), ".", kDirFlags, 0);
   if (fd < 0) return StatusFromErrno(errno);
 
   Status status;
@@ -111,7 +93,7 @@ Status Directory::List(std::vector<DirEntry> &entries) const {
       bool isFolder = d->d_type == DT_DIR;
       if (d->d_type == DT_UNKNOWN) {
         struct stat st;
-        isFolder = sys::Sys().fstatat(fd_, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        isFolder = sys::Sys().fstatat(fd_.Get(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                    S_ISDIR(st.st_mode);
       }
       entries.push_back(DirEntry{d->d_name, isFolder});
@@ -132,7 +114,7 @@ std::vector<DirEntry> Directory::Entries() const {
 Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followLink) const {
   info = EntryInfo();
   struct stat st;
-  if (sys::Sys().fstatat(fd_, name.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+  if (sys::Sys().fstatat(fd_.Get(), name.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? Status::Ok() : StatusFromErrno(errno);
   }
   info.kind = KindOf(st.st_mode);
@@ -145,9 +127,9 @@ Status Directory::OpenForReading(const std::string &name, File &file) const {
   file = File();
   int fd = -1;
   struct stat st;
-  const Status status = posix::OpenForReadingAt(fd_, name, fd, st);
+  const Status status = posix::OpenForReadingAt(fd_.Get(), name, fd, st);
   if (!status.ok()) return status;
-  file.fd_ = fd;
+  file.fd_.Reset(fd);
   file.kind_ = FileKind::Disk;
   file.size_ = static_cast<std::uint64_t>(st.st_size);
   file.id_ = posix::IdOf(st);
@@ -167,7 +149,7 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned permissio
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     name = prefix;
     for (int i = 0; i < 6; ++i) name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
-    fd = sys.openat(fd_, name.c_str(), flags, mode);
+    fd = sys.openat(fd_.Get(), name.c_str(), flags, mode);
     if (fd < 0 && errno != EEXIST) return StatusFromErrno(errno, ErrnoContext::Creating);
   }
   if (fd < 0) return StatusFromErrno(EEXIST, ErrnoContext::Creating);
@@ -175,10 +157,10 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned permissio
   struct stat st;
   Status status = sys.fstat(fd, &st) == 0 ? posix::Lock(fd, F_WRLCK) : StatusFromErrno(errno);
   if (!status.ok()) {
-    sys.unlinkat(fd_, name.c_str(), 0);
+    sys.unlinkat(fd_.Get(), name.c_str(), 0);
     return posix::CloseQuietly(fd, status);
   }
-  file.fd_ = fd;
+  file.fd_.Reset(fd);
   file.kind_ = FileKind::Disk;
   file.size_ = 0;
   file.id_ = posix::IdOf(st);
@@ -189,7 +171,7 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
   const sys::SysCalls &sys = sys::Sys();
   file = File();
   const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = sys.openat(fd_, name.c_str(), flags, 0);
+  const int fd = sys.openat(fd_.Get(), name.c_str(), flags, 0);
   if (fd < 0) return StatusFromErrno(errno, ErrnoContext::Creating);
   struct stat st;
   if (sys.fstat(fd, &st) != 0) return posix::CloseQuietly(fd, StatusFromErrno(errno));
@@ -198,7 +180,7 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
   if (sys.setflags(fd, flags & ~O_NONBLOCK) != 0) {
     return posix::CloseQuietly(fd, StatusFromErrno(errno));
   }
-  file.fd_ = fd;
+  file.fd_.Reset(fd);
   file.kind_ = FileKind::Char;
   file.size_ = 0;
   file.id_ = posix::IdOf(st);
@@ -208,7 +190,7 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
 Status Directory::CheckNotLocked(const std::string &name) const {
   const sys::SysCalls &sys = sys::Sys();
   const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = sys.openat(fd_, name.c_str(), flags, 0);
+  const int fd = sys.openat(fd_.Get(), name.c_str(), flags, 0);
   if (fd < 0) return Status::Ok();
   struct stat st;
   struct flock lock = {};
@@ -223,22 +205,22 @@ Status Directory::CheckNotLocked(const std::string &name) const {
 
 void Directory::ClearReadOnly(const std::string &name) const {
   struct stat st;
-  if (sys::Sys().fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (sys::Sys().fstatat(fd_.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return;
   if (S_ISLNK(st.st_mode) || (st.st_mode & S_IWUSR) != 0) return;
   // Never follows a link: one swapped in since the test fails with ENOTSUP,
   // which counts as nothing to change.
-  sys::Sys().fchmodat(fd_, name.c_str(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
+  sys::Sys().fchmodat(fd_.Get(), name.c_str(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
 }
 
 Status Directory::Rename(const std::string &from, const std::string &to) const {
-  if (sys::Sys().renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) return Status::Ok();
+  if (sys::Sys().renameat(fd_.Get(), from.c_str(), fd_.Get(), to.c_str()) == 0) return Status::Ok();
   return StatusFromErrno(errno, ErrnoContext::Creating);
 }
 
-Status Directory::Sync() const { return posix::SyncDescriptor(sys::Sys().fsync, fd_); }
+Status Directory::Sync() const { return posix::SyncDescriptor(sys::Sys().fsync, fd_.Get()); }
 
 Status Directory::DeleteFile(const std::string &name) const {
-  if (sys::Sys().unlinkat(fd_, name.c_str(), 0) == 0) return Status::Ok();
+  if (sys::Sys().unlinkat(fd_.Get(), name.c_str(), 0) == 0) return Status::Ok();
   return StatusFromErrno(errno);
 }
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/ErrorCode.h"
-#include "platform/SysCalls.h"
+#include "platform/posix/SysCalls.h"
 #include "platform/posix/FileOpen.h"
 
 namespace tw {
@@ -68,30 +68,13 @@ Status OpenForReadingAt(int dirfd, const std::string &path, int &fd, struct stat
 
 }  // namespace posix
 
-File::~File() {
-  if (fd_ >= 0) sys::Sys().close(fd_);
-}
-
-File::File(File &&other) noexcept { *this = std::move(other); }
-
-File &File::operator=(File &&other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) sys::Sys().close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    kind_ = other.kind_;
-    size_ = other.size_;
-    id_ = other.id_;
-  }
-  return *this;
-}
-
 Status OpenForReading(const std::string &path, File &file) {
   file = File();
   int fd = -1;
   struct stat st;
   const Status status = posix::OpenForReadingAt(AT_FDCWD, path, fd, st);
   if (!status.ok()) return status;
-  file.fd_ = fd;
+  file.fd_.Reset(fd);
   file.kind_ = FileKind::Disk;
   file.size_ = static_cast<std::uint64_t>(st.st_size);
   file.id_ = posix::IdOf(st);
@@ -100,7 +83,7 @@ Status OpenForReading(const std::string &path, File &file) {
 
 Status File::Write(const char *data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = sys::Sys().write(fd_, data, size);
+    const ssize_t written = sys::Sys().write(fd_.Get(), data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       return StatusFromErrno(errno);
@@ -115,7 +98,7 @@ Status File::Write(const char *data, std::size_t size) {
 Status File::ReadExactly(char *buffer, std::size_t size) {
   while (size > 0) {
     const std::size_t chunk = size < SSIZE_MAX ? size : static_cast<std::size_t>(SSIZE_MAX);
-    const ssize_t got = sys::Sys().read(fd_, buffer, chunk);
+    const ssize_t got = sys::Sys().read(fd_.Get(), buffer, chunk);
     if (got < 0) {
       if (errno == EINTR) continue;
       return StatusFromErrno(errno);
@@ -127,32 +110,26 @@ Status File::ReadExactly(char *buffer, std::size_t size) {
   return Status::Ok();
 }
 
-Status File::Sync() { return posix::SyncDescriptor(sys::Sys().fdatasync, fd_); }
+Status File::Sync() { return posix::SyncDescriptor(sys::Sys().fdatasync, fd_.Get()); }
 
 Status File::SetPermissions(unsigned permissions) {
-  if (sys::Sys().fchmod(fd_, static_cast<mode_t>(permissions & 07777)) == 0) return Status::Ok();
+  if (sys::Sys().fchmod(fd_.Get(), static_cast<mode_t>(permissions & 07777)) == 0) return Status::Ok();
   return StatusFromErrno(errno);
 }
 
 Status File::State(FileState &state) const {
   struct stat st;
-  if (sys::Sys().fstat(fd_, &st) != 0) return StatusFromErrno(errno);
+  if (sys::Sys().fstat(fd_.Get(), &st) != 0) return StatusFromErrno(errno);
   state = posix::StateOf(st);
   return Status::Ok();
 }
 
 Status File::Truncate() {
-  if (fd_ < 0 || kind_ != FileKind::Disk) return Status::Ok();
-  if (sys::Sys().ftruncate(fd_, 0) == 0) return Status::Ok();
+  if (!fd_.IsOpen() || kind_ != FileKind::Disk) return Status::Ok();
+  if (sys::Sys().ftruncate(fd_.Get(), 0) == 0) return Status::Ok();
   return StatusFromErrno(errno);
 }
 
-Status File::Close() {
-  const int fd = std::exchange(fd_, -1);
-  if (fd < 0) return Status::Ok();
-  // close is never retried: the descriptor is gone whatever it returns.
-  if (sys::Sys().close(fd) == 0 || errno == EINTR) return Status::Ok();
-  return StatusFromErrno(errno);
-}
+Status File::Close() { return fd_.Close(); }
 
 }  // namespace tw

@@ -2,12 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/ErrorCode.h"
-#include "platform/SysCalls.h"
+#include "platform/posix/SysCalls.h"
 
 namespace tw {
 
@@ -17,7 +16,7 @@ Status CheckFolder(const std::string &path) {
   if (!S_ISDIR(st.st_mode)) return StatusFromErrno(ENOTDIR);
   // Asked with the effective ids and capabilities, as the run will use them:
   // root may search any folder, others need the execute bit that applies.
-  if (::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return StatusFromErrno(errno);
+  if (sys::Sys().faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) != 0) return StatusFromErrno(errno);
   return Status::Ok();
 }
 

@@ -1,4 +1,4 @@
-#include "platform/SysCalls.h"
+#include "platform/posix/SysCalls.h"
 
 #include <dirent.h>
 #include <stdio.h>
@@ -39,6 +39,9 @@ const SysCalls kReal = {
     [](int fd, mode_t mode) { return ::fchmod(fd, mode); },
     [](int dirfd, const char *path, int flags, unsigned mask, struct statx *stx) {
       return ::statx(dirfd, path, flags, mask, stx);
+    },
+    [](int dirfd, const char *path, int mode, int flags) {
+      return ::faccessat(dirfd, path, mode, flags);
     },
 };
 

@@ -58,7 +58,7 @@ void InstallTerminationCleanup() {
 void TerminationCleanup::Arm(const Directory &folder, const std::string &name) {
   Disarm();
   if (name.size() > NAME_MAX) return;
-  folderFd = folder.fd_;
+  folderFd = folder.fd_.Get();
   std::memcpy(fileName, name.c_str(), name.size() + 1);
   armed = 1;
   armed_ = true;

@@ -1,10 +1,15 @@
 // The seam between the platform layer and the system.
 //
 // Every file-system call the layer makes goes through the table that Sys()
-// returns. (Start-up calls that set up the process itself, such as signal
-// handlers and the standard streams, do not: no test makes them fail.) Tests swap one entry (ScopedSysCalls) to make, say, the third
+// returns. Tests swap one entry (ScopedSysCalls) to make, say, the third
 // write fail with ENOSPC, where the real system cannot be brought to fail
 // that way. Nothing outside src/platform/ calls the system directly.
+//
+// Not through the table, since no test needs them to fail: the calls that
+// set the process up at start (signal dispositions in Signals.cpp,
+// StandardStreams.cpp and Termination.cpp, whose handler also removes the
+// work file with a plain unlinkat, as a signal handler must), getcwd for an
+// absolute path (Path.cpp) and isatty (Terminal.cpp).
 #pragma once
 
 #include <fcntl.h>
@@ -35,6 +40,7 @@ struct SysCalls {
   int (*fdatasync)(int fd);
   int (*fchmod)(int fd, mode_t mode);
   int (*statx)(int dirfd, const char *path, int flags, unsigned mask, struct statx *stx);
+  int (*faccessat)(int dirfd, const char *path, int mode, int flags);
 };
 
 // The table in force.

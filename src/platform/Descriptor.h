@@ -1,0 +1,43 @@
+// A descriptor of the system's, owned: closed once, when its owner is done
+// with it or goes. File and Directory each hold one.
+//
+//   Descriptor fd(open(...));
+//   fd.Get()     => the descriptor, -1 when none is held
+//   fd.Close()   => a checked close, never retried
+//   fd.Reset()   => closed, a failure ignored (nothing left to lose)
+#pragma once
+
+#include <utility>
+
+#include "platform/Status.h"
+
+namespace tw {
+
+class Descriptor {
+ public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() { Reset(); }
+  Descriptor(Descriptor &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor &operator=(Descriptor &&other) noexcept {
+    if (this != &other) Reset(std::exchange(other.fd_, -1));
+    return *this;
+  }
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+
+  int Get() const { return fd_; }
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // Closes the one held, if any, ignoring a failure, and holds fd instead.
+  void Reset(int fd = -1);
+
+  // Closes the one held. The descriptor is gone whatever close says, so a
+  // failure (EINTR aside) is reported, never retried.
+  Status Close();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace tw
