@@ -12,8 +12,7 @@
 // fits into the screen's available area, frame included, at any scale, and
 // is centred on it.
 //
-// How the picker is kept modal, and why it needs no allocator and no error
-// mode, is told at PickFolder in FolderPicker.cpp.
+// While it is open, no other window of the program takes input.
 //
 // Tests put a responder in place (ScopedFolderPicker): it is asked instead
 // of the dialog, with what the dialog would have been given, and answers as

@@ -46,10 +46,8 @@ namespace {
 
 constexpr QSize kOuterSize{567, 341};
 
-// The input method that the two text fields name. On a system with a
-// double-byte East Asian code page it would be switched on while the field
-// has the focus; Linux systems use UTF-8 throughout, so it is held as the
-// fields' property "ImeName" and has no effect.
+// The input method the two text fields name, held as their property
+// "ImeName"; with UTF-8 throughout it switches nothing.
 constexpr char kImeName[] = "Chinese (Simplified) - QuanPin";
 
 template <typename Control, typename... Args>

@@ -161,7 +161,7 @@ int main(int argc, char **argv) {
   }
 
   tw::cli::CliHost host(line.operands[0], line.operands[1], line.deleteOption,
-                        tw::IsTerminal(tw::StdStream::Error));
+                        tw::StandardErrorIsTerminal());
   try {
     if (line.dryRun) {
       PrintPlan(host);

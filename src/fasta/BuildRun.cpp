@@ -91,8 +91,8 @@ void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view f
   }
 }
 
-// Shows why the run cannot go on, then stops it silently (Abort raises).
-void Stop(BuildRunHost &host, std::string_view message) {
+// Shows why the run cannot go on, then stops it silently.
+[[noreturn]] void Stop(BuildRunHost &host, std::string_view message) {
   host.ShowMessage(message, MessageKind::Stop);
   host.Abort();
 }

@@ -76,7 +76,7 @@ class BuildRunHost {
   virtual void ShowMessage(std::string_view text, MessageKind kind) = 0;
 
   // The silent stop; raises EAbort.
-  [[noreturn]] virtual void Abort();
+  [[noreturn]] void Abort();
 
   // The block through which the output is written.
   virtual std::size_t OutputBlockSize() const { return kFastaBlockSize; }

@@ -1,13 +1,12 @@
-// Whether a standard stream is a terminal, for output meant only for people.
+// Whether standard error is a terminal, for output meant only for people
+// (the command line's progress bar).
 //
-//   IsTerminal(StdStream::Error)  => true in an interactive shell,
-//                                    false when stderr goes to a file or pipe
+//   StandardErrorIsTerminal()  => true in an interactive shell,
+//                                 false when stderr goes to a file or pipe
 #pragma once
 
 namespace tw {
 
-enum class StdStream { Output, Error };
-
-bool IsTerminal(StdStream stream);
+bool StandardErrorIsTerminal();
 
 }  // namespace tw

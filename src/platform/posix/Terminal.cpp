@@ -4,8 +4,6 @@
 
 namespace tw {
 
-bool IsTerminal(StdStream stream) {
-  return ::isatty(stream == StdStream::Output ? STDOUT_FILENO : STDERR_FILENO) == 1;
-}
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 }  // namespace tw
