@@ -6,6 +6,7 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Directory.h"
+#include "platform/Path.h"
 
 namespace tw {
 namespace {
@@ -54,7 +55,7 @@ class LevelStack {
   // The path of an entry of the deepest level, from the starting folder.
   std::string PathOf(const std::string &name) const {
     std::string path;
-    for (std::size_t k = 1; k < levels_.size(); ++k) path += levels_[k].name + "/";
+    for (std::size_t k = 1; k < levels_.size(); ++k) path += levels_[k].name + kPathSeparator;
     return path + name;
   }
 

@@ -13,7 +13,7 @@ void Check(std::FILE *stream) {
   if (!std::ferror(stream)) return;
   const int errnum = errno;
   const char *name = stream == stdout ? "standard output" : "standard error";
-  throw StreamFailure(std::string("cannot write to ") + name + ": " + SystemErrorText(errnum));
+  throw StreamFailure(std::string("cannot write to ") + name + ": " + RuntimeErrorText(errnum));
 }
 
 void PutLine(std::FILE *stream, std::string_view text) {

@@ -7,7 +7,8 @@
 // the deletion kept some .seq files; 64 for a wrong command line; 66 when
 // FOLDER is missing, not a folder or cannot be searched; 74 when the log or
 // a message cannot be written to stdout or stderr. SIGINT, SIGTERM and
-// SIGHUP end it as they would any program, after its work file is removed.
+// SIGHUP end it as they would any program, after its work file is removed;
+// on Windows Ctrl-C and Ctrl-Break do.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -17,6 +18,7 @@
 #include "cli/CliHost.h"
 #include "fasta/Failures.h"
 #include "fasta/ShownMessage.h"
+#include "platform/CommandLine.h"
 #include "platform/ErrorCode.h"
 #include "platform/FolderCheck.h"
 #include "platform/Signals.h"
@@ -92,11 +94,10 @@ struct CommandLine {
   std::string error;
 };
 
-CommandLine Parse(int argc, char **argv) {
+CommandLine Parse(const std::vector<std::string> &args) {
   CommandLine line;
   bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  for (const std::string &arg : args) {
     if (options && arg == "--") {
       options = false;
     } else if (options && arg == "--help") {
@@ -108,9 +109,9 @@ CommandLine Parse(int argc, char **argv) {
     } else if (options && arg == "--dry-run") {
       line.dryRun = true;
     } else if (options && arg.size() > 1 && arg.front() == '-') {
-      line.error = "unknown option " + std::string(arg);
+      line.error = "unknown option " + arg;
     } else {
-      line.operands.emplace_back(arg);
+      line.operands.push_back(arg);
     }
   }
   if (line.error.empty() && !line.help && !line.version && line.operands.size() != 2) {
@@ -136,11 +137,12 @@ int main(int argc, char **argv) {
   // Before any file is opened: no file of the run may become stdout.
   tw::OpenMissingStandardStreams();
   tw::IgnoreBrokenPipeSignal();
+  tw::WriteStandardStreamsAsUtf8();
   // A file-size limit then fails the write (a full disk) instead of killing
   // the program with its output half-written.
   tw::IgnoreFileSizeSignal();
   tw::InstallTerminationCleanup();
-  const CommandLine line = Parse(argc, argv);
+  const CommandLine line = Parse(tw::CommandLineArguments(argc, argv));
   if (!line.error.empty()) {
     std::fprintf(stderr, "tidewell-cli: %s\n%s", line.error.c_str(), kUsage);
     return kExitUsage;

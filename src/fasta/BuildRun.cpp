@@ -23,7 +23,7 @@ std::string FullPath(std::string_view folder, std::string_view name) {
 // output's folder being missing ("Invalid filename."), as it always has.
 void OpenChosenFolder(const std::string &folder, Directory &dir) {
   const Status status = Directory::Open(folder, dir);
-  if (!status.ok()) throw EInOutError(ErrorCodeFromErrno(status.errnum, ErrnoContext::Creating));
+  if (!status.ok()) throw EInOutError(CodeOfMissingFolder(status));
 }
 
 void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
@@ -127,14 +127,14 @@ std::string OutputPath(std::string_view folder, std::string_view resultName) {
 
 bool OutputPathTooLong(std::string_view folder, std::string_view resultName) {
   const std::string path = OutputPath(folder, resultName);
-  if (path.size() > MaxPathBytes()) return true;
+  if (PathLength(path) > MaxPathLength()) return true;
   // The components the result name brings (it may hold separators).
   const std::string_view added = std::string_view(path).substr(folder.size() + 1);
   std::size_t start = 0;
   while (start <= added.size()) {
     std::size_t end = added.find(kPathSeparator, start);
     if (end == std::string_view::npos) end = added.size();
-    if (end - start > MaxNameBytes()) return true;
+    if (PathLength(added.substr(start, end - start)) > MaxNameLength()) return true;
     start = end + 1;
   }
   return false;

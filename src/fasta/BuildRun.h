@@ -87,7 +87,7 @@ class BuildRunHost {
   virtual bool ReportsUnlistableFolder() const { return false; }
 };
 
-// The output path: folder, "/", result name, ".fasta".
+// The output path: folder, the separator, result name, ".fasta".
 std::string OutputPath(std::string_view folder, std::string_view resultName);
 
 // True when the system would refuse the output path for its length: the

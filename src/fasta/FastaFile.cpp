@@ -72,7 +72,7 @@ std::string WorkFilePrefix(std::string_view resultName) {
   std::string prefix = ".";
   prefix.append(resultName);
   prefix.append(kWorkMark);
-  if (prefix.size() + kWorkRandomLetters <= MaxNameBytes()) return prefix;
+  if (PathLength(prefix) + kWorkRandomLetters <= MaxNameLength()) return prefix;
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(resultName)));
   return std::string(kWorkMark) + hash + "-";
@@ -81,7 +81,7 @@ std::string WorkFilePrefix(std::string_view resultName) {
 ResultTarget CheckFastaResult(const Directory &folder, const std::string &resultName) {
   // The result is an entry of the chosen folder: a name that would lead into
   // another folder is one the folder cannot hold.
-  if (resultName.find(kPathSeparator) != std::string::npos) throw EInOutError(kErrInvalidName);
+  if (!IsPlainName(resultName)) throw EInOutError(kErrInvalidName);
   EntryInfo info;
   Raise(folder.Inspect(resultName, info));
   if (info.kind == EntryKind::Link) {

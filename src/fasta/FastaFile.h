@@ -68,14 +68,14 @@ struct ResultTarget {
 
 // The refusals of CreateFastaFile that concern the result itself: an
 // existing result that is read-only (5), a folder (5), not a regular file
-// (5) or locked by a program writing it (32), a name holding "/" (123).
+// (5) or locked by a program writing it (32), a name that is not one entry of the folder (123).
 // Changes nothing.
 ResultTarget CheckFastaResult(const Directory &folder, const std::string &resultName);
 
 // Opens the output for the result `resultName` of `folder`, which must stay
 // open until the file is closed or discarded: refuses an
 // existing result that is read-only (5), a folder (5), not a regular file
-// (5) or locked by a program writing it (32), a name holding "/" (123), a
+// (5) or locked by a program writing it (32), a name that is not one entry of the folder (123), a
 // work file of the same result in use by another run (32); removes the
 // result's leftover work files; creates a new work file. Nothing existing is
 // changed before every refusal has passed.

@@ -3,10 +3,17 @@
 // A run opens its folder once and then works relative to that descriptor:
 // it lists, reads, creates, renames and deletes by name within it, so a
 // path that comes to mean another folder meanwhile cannot mix two folders.
-// Subfolders are opened with O_NOFOLLOW | O_DIRECTORY, so a link, or a
-// folder swapped for a link while a walk runs, is never entered. Entries
-// are read whole, in the order of EntryNameLess (DirectorySearch.h), before
-// the first is yielded: a walk holds no open listing per level.
+// Subfolders are opened never through a link (O_NOFOLLOW | O_DIRECTORY on
+// POSIX; on Windows no reparse point: symbolic link, junction or mounted
+// volume), so a link, or a folder swapped for one while a walk runs, is
+// never entered. Entries are read whole, in the order of EntryNameLess
+// (DirectorySearch.h), before the first is yielded: a walk holds no open
+// listing per level.
+//
+// On Windows the folder is held open without delete sharing, so it cannot
+// be renamed or removed while the run holds it; files are opened relative
+// to its handle, and the calls Windows offers only by path (listing,
+// rename, deletion, attributes) get the path the handle has now.
 //
 //   Directory dir;  Directory::Open("/plate", dir)          => ok
 //   dir.Entries()                                            => {{"A01.seq", false}, {"sub", true}}
@@ -41,7 +48,9 @@ enum class EntryKind { Missing, File, Folder, Link, CharDevice, Other };
 // What an entry is, as seen without following a link (unless asked to).
 struct EntryInfo {
   EntryKind kind = EntryKind::Missing;
-  unsigned permissions = 0;  // the low twelve bits of the mode
+  // The low twelve bits of the mode; on Windows 0444 for the read-only
+  // attribute, 0666 otherwise.
+  unsigned permissions = 0;
   FileState state;
 
   bool ReadOnly() const { return (permissions & 0200) == 0; }  // owner write clear
@@ -92,30 +101,34 @@ class Directory {
   Status CreateUniqueFile(const std::string &prefix, unsigned permissions, File &file,
                           std::string &name) const;
 
-  // Opens, following a link, a character device (/dev/null, a terminal) to
-  // write to it directly.
+  // Opens, following a link, a character device (/dev/null, a terminal; on
+  // Windows a device name such as NUL or CON) to write to it directly.
   Status OpenDevice(const std::string &name, File &file) const;
 
   // Code 32 when another descriptor holds a lock on the regular file of that
-  // name (a program writing it); ok when it holds none or cannot be looked at.
+  // name (on Windows: holds it open for writing); ok when it holds none or
+  // cannot be looked at.
   Status CheckNotLocked(const std::string &name) const;
 
-  // Gives the entry the owner's write bit if it lacks it (the read-only
-  // mark cleared). A link is left as it is; a failure is ignored.
+  // Gives the entry the owner's write bit if it lacks it (on Windows clears
+  // its read-only attribute). A link is left as it is; a failure is ignored.
   void ClearReadOnly(const std::string &name) const;
 
   // Puts an entry in the place of another of this folder, replacing it.
   Status Rename(const std::string &from, const std::string &to) const;
 
-  // Brings the folder's entries (a rename, a new file) to the disk.
+  // Brings the folder's entries (a rename, a new file) to the disk. On
+  // Windows the rename itself is written through, and this does nothing.
   Status Sync() const;
 
-  // Removes a file entry (a link is removed as a link).
+  // Removes a file entry (a link is removed as a link). On Windows a file
+  // whose read-only attribute alone refuses it loses the attribute and is
+  // removed; when it still cannot be, it gets the attribute back.
   Status DeleteFile(const std::string &name) const;
 
  private:
   friend class TerminationCleanup;
-  Status Adopt(int fd);
+  Status Adopt(NativeHandle fd);
 
   Descriptor fd_;
   FileId id_;

@@ -2,13 +2,13 @@
 
 namespace tw {
 
-Status StatusFromErrno(int errnum, ErrnoContext context) {
-  return Status{ErrorCodeFromErrno(errnum, context), errnum, nullptr};
+int CodeOfMissingFolder(const Status &status) {
+  return status.code == kErrFileNotFound ? kErrPathNotFound : status.code;
 }
 
 std::string StatusText(const Status &status) {
   if (status.detail != nullptr) return status.detail;
-  return SystemErrorText(status.errnum);
+  return SystemErrorText(status.systemError);
 }
 
 std::string TrimSystemText(std::string text) {

@@ -1,13 +1,13 @@
 // Error codes and their texts.
 //
 // The tool's messages are chosen by the error codes of the system it was
-// designed for. The layer turns errno into the code of the same meaning in
-// one table, so that the same cause gives the same message everywhere.
+// designed for, Windows. There the system's codes are these very codes; the
+// POSIX half turns errno into the code of the same meaning in one table
+// (posix/Errno.h), so that the same cause gives the same message everywhere.
 //
-//   ErrorCodeFromErrno(ENOENT, ErrnoContext::Opening)  => 2
-//   ErrorCodeFromErrno(ENOENT, ErrnoContext::Creating) => 3
-//   ErrorCodeFromErrno(ENOSPC, ...)                    => 112
-//   SystemErrorText(EISDIR)                            => "Is a directory"
+//   SystemErrorText(EISDIR)   => "Is a directory"        (POSIX)
+//   SystemErrorText(5)        => "Access is denied"      (Windows, English)
+//   CodeOfMissingFolder(Status{2, ...}) => 3
 #pragma once
 
 #include <string>
@@ -42,22 +42,20 @@ inline constexpr int kRuntimeReadBeyondEnd = 100;
 inline constexpr int kRuntimeDiskFull = 101;
 inline constexpr int kRuntimeInvalidNumericInput = 106;
 
-// What the failed call was doing: a missing entry is the file not found
-// (2) when the path had to exist, and the path not found (3, which the user
-// sees as "Invalid filename") when it was being created or was a folder to
-// work in. A lock that is held is the sharing violation (32).
-enum class ErrnoContext { Opening, Creating, Locking };
+// The code of a failure to open a folder that files are to be created in:
+// a missing entry there is the path not found (3, which the user sees as
+// "Invalid filename"), as creating a file in it would have said.
+int CodeOfMissingFolder(const Status &status);
 
-int ErrorCodeFromErrno(int errnum, ErrnoContext context = ErrnoContext::Opening);
+// The system's English text for its own error number (Status::systemError),
+// without trailing blanks, control characters and full stops.
+std::string SystemErrorText(int systemError);
 
-// The status of a failed call, from errno.
-Status StatusFromErrno(int errnum, ErrnoContext context = ErrnoContext::Opening);
+// The C runtime's English text for an errno value, as the standard streams
+// set it, trimmed the same way.
+std::string RuntimeErrorText(int errnum);
 
-// The system's English text for errnum, without trailing blanks, control
-// characters and full stops.
-std::string SystemErrorText(int errnum);
-
-// SystemErrorText of the status's errnum, or its own detail text.
+// SystemErrorText of the status's systemError, or its own detail text.
 std::string StatusText(const Status &status);
 
 // Cuts every trailing byte from 0x00 to 0x20 and every trailing ".".

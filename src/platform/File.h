@@ -3,12 +3,15 @@
 // These stand in for the designed file API with its access, sharing and
 // creation semantics:
 //   - Opening for reading refuses a folder and everything but a regular
-//     file, and holds an advisory read lock while the file is open.
+//     file, and holds an advisory read lock while the file is open (on
+//     Windows: shares it for reading only).
 //   - The output is created inside its folder (Directory.h): a regular file
-//     holding an advisory write lock while it is open, or a character
-//     device, which is written through.
+//     holding an advisory write lock while it is open (on Windows: shared
+//     for reading and for its own rename only), or a character device,
+//     which is written through.
 //   - Nothing ever blocks: nodes are opened with O_NONBLOCK, then tested.
-//   - A lock held by another descriptor is the sharing violation, code 32.
+//   - A lock held by another descriptor is the sharing violation, code 32;
+//     on Windows the system's own sharing violation is.
 //
 //   OpenForReading("/plate/a.seq", f)  => ok, f.Size() == 7
 //   OpenForReading("/tmp", f)          => Status{5, EISDIR}
@@ -49,10 +52,11 @@ class File {
   // The file's identity, size and modification time now.
   Status State(FileState &state) const;
 
-  // Brings the file's data to the disk (fdatasync).
+  // Brings the file's data to the disk (fdatasync; FlushFileBuffers).
   Status Sync();
 
-  // Sets the permission bits (the low twelve bits of a mode).
+  // Sets the permission bits (the low twelve bits of a mode); on Windows
+  // the read-only attribute, set when the owner's write bit is clear.
   Status SetPermissions(unsigned permissions);
 
   // Empties a disk file through its descriptor.

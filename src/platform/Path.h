@@ -1,9 +1,12 @@
 // Paths.
 //
 // The tool joins a folder, a separator and a name and does nothing else: no
-// separator is tested for, added at an end or removed.
+// separator is tested for, added at an end or removed. The separator is the
+// system's: "/" on POSIX, "\" on Windows (where a drive root already ends
+// in one).
 //   JoinPath("/data/plate1", "A01.seq") => "/data/plate1/A01.seq"
 //   JoinPath("/", "A01.seq")            => "//A01.seq"
+//   JoinPath("C:\\", "A01.seq")         => "C:\\\\A01.seq"       (Windows)
 //
 // AbsolutePath makes a path absolute lexically: relative paths are taken
 // from the working folder, "." and ".." and doubled separators are folded,
@@ -18,17 +21,29 @@
 
 namespace tw {
 
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
+#endif
 
-// The longest path and the longest name component the system accepts.
-std::size_t MaxPathBytes();
-std::size_t MaxNameBytes();
+// The longest path and the longest name component the system accepts, in
+// the units it counts them in (PathLength).
+std::size_t MaxPathLength();
+std::size_t MaxNameLength();
+
+// The length of a UTF-8 text as the system counts it against those limits:
+// bytes on POSIX, UTF-16 code units on Windows.
+std::size_t PathLength(std::string_view text);
+
+// True when name can be one entry of a folder: it holds no separator, nor,
+// on Windows, a character that Windows refuses in names (< > : " / | ? *
+// and control characters; ":" would name a stream of another file).
+//   IsPlainName("run 1.fasta") => true,  IsPlainName("sub/x.fasta") => false
+bool IsPlainName(std::string_view name);
 
 std::string JoinPath(std::string_view folder, std::string_view name);
 
 std::string AbsolutePath(std::string_view path);
-
-// The lexical folding alone, for an absolute path.
-std::string FoldAbsolutePath(std::string_view absolute);
 
 }  // namespace tw

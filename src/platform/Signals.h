@@ -6,6 +6,8 @@
 // which reaches the user as a full disk ("I/O error 112.") and lets the run
 // remove its partial output.
 //
+// Windows has no such signal: there the write fails as it is.
+//
 //   IgnoreFileSizeSignal();   // at start-up, before any file is written
 #pragma once
 

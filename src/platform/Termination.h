@@ -5,6 +5,8 @@
 // calls exit() in the middle of a run (the window system gone), the file is
 // removed first; the program then ends as the signal would have ended it.
 // A signal that was ignored when the program started (nohup) stays ignored.
+// On Windows, Ctrl-C, Ctrl-Break and the console's closing (through
+// SetConsoleCtrlHandler) remove it the same way.
 //
 //   InstallTerminationCleanup();              // once, at start-up
 //   TerminationCleanup guard;

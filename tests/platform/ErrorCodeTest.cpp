@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ErrorCode.h"
+#include "platform/posix/Errno.h"
 
 namespace tw {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Path.h"
+#include "platform/posix/Path.h"
 
 namespace tw {
 namespace {

@@ -2,19 +2,19 @@
 
 #include <cerrno>
 
-#include "platform/ErrorCode.h"
+#include "platform/posix/Errno.h"
 #include "platform/posix/SysCalls.h"
 
 namespace tw {
 
-void Descriptor::Reset(int fd) {
-  if (fd_ >= 0) sys::Sys().close(fd_);
+void Descriptor::Reset(NativeHandle fd) {
+  if (fd_ != kNoHandle) sys::Sys().close(fd_);
   fd_ = fd;
 }
 
 Status Descriptor::Close() {
-  const int fd = std::exchange(fd_, -1);
-  if (fd < 0 || sys::Sys().close(fd) == 0 || errno == EINTR) return Status::Ok();
+  const int fd = std::exchange(fd_, kNoHandle);
+  if (fd == kNoHandle || sys::Sys().close(fd) == 0 || errno == EINTR) return Status::Ok();
   return StatusFromErrno(errno);
 }
 

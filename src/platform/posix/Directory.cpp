@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "platform/DirectorySearch.h"
-#include "platform/ErrorCode.h"
+#include "platform/posix/Errno.h"
 #include "platform/posix/SysCalls.h"
 #include "platform/posix/FileOpen.h"
 

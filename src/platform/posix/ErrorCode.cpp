@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/ErrorCode.h"
+#include "platform/posix/Errno.h"
 
 namespace tw {
 
@@ -57,11 +57,22 @@ int ErrorCodeFromErrno(int errnum, ErrnoContext context) {
   }
 }
 
+Status StatusFromErrno(int errnum, ErrnoContext context) {
+  return Status{ErrorCodeFromErrno(errnum, context), errnum, nullptr};
+}
+
 std::string SystemErrorText(int errnum) {
   // strerrordesc_np gives the untranslated English text whatever the locale.
   const char *text = strerrordesc_np(errnum);
   if (text == nullptr) return std::string();
   return TrimSystemText(text);
 }
+
+}  // namespace tw
+
+namespace tw {
+
+// On POSIX the runtime's errno is the system's own.
+std::string RuntimeErrorText(int errnum) { return SystemErrorText(errnum); }
 
 }  // namespace tw

@@ -4,7 +4,7 @@
 #include <climits>
 #include <utility>
 
-#include "platform/ErrorCode.h"
+#include "platform/posix/Errno.h"
 #include "platform/posix/SysCalls.h"
 #include "platform/posix/FileOpen.h"
 

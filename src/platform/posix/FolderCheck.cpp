@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/ErrorCode.h"
+#include "platform/posix/Errno.h"
 #include "platform/posix/SysCalls.h"
 
 namespace tw {

@@ -17,4 +17,6 @@ void OpenMissingStandardStreams() {
 
 void IgnoreBrokenPipeSignal() { ::signal(SIGPIPE, SIG_IGN); }
 
+void WriteStandardStreamsAsUtf8() {}
+
 }  // namespace tw

@@ -1,0 +1,9 @@
+#include "platform/CommandLine.h"
+
+namespace tw {
+
+std::vector<std::string> CommandLineArguments(int argc, char **argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+}  // namespace tw
