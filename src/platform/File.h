@@ -25,6 +25,7 @@
 #include "platform/Descriptor.h"
 #include "platform/FileId.h"
 #include "platform/FileState.h"
+#include "platform/NativeHandle.h"
 #include "platform/Status.h"
 
 namespace tw {
@@ -68,6 +69,8 @@ class File {
  private:
   friend class Directory;
   friend Status OpenForReading(const std::string &path, File &file);
+  // Where a half takes an input it has opened into a File (Windows).
+  friend Status AdoptForReading(NativeHandle handle, File &file);
 
   Descriptor fd_;
   FileKind kind_ = FileKind::Disk;

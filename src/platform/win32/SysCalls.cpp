@@ -1,0 +1,61 @@
+#include "platform/win32/SysCalls.h"
+
+namespace tw::win32::sys {
+namespace {
+
+HANDLE OpenRelative(HANDLE root, const wchar_t *name, ACCESS_MASK access, ULONG share,
+                    ULONG disposition, ULONG options) {
+  UNICODE_STRING text;
+  ::RtlInitUnicodeString(&text, name);
+  OBJECT_ATTRIBUTES attributes;
+  InitializeObjectAttributes(&attributes, &text, OBJ_CASE_INSENSITIVE, root, nullptr);
+  IO_STATUS_BLOCK io;
+  HANDLE handle = nullptr;
+  const NTSTATUS status = ::NtCreateFile(&handle, access, &attributes, &io, nullptr,
+                                         FILE_ATTRIBUTE_NORMAL, share, disposition, options, nullptr, 0);
+  if (status < 0) {
+    ::SetLastError(::RtlNtStatusToDosError(status));
+    return INVALID_HANDLE_VALUE;
+  }
+  return handle;
+}
+
+const SysCalls kReal = {
+    [](const wchar_t *path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+      return ::CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
+    },
+    OpenRelative,
+    [](HANDLE file, void *buffer, DWORD size, DWORD *got) {
+      return ::ReadFile(file, buffer, size, got, nullptr);
+    },
+    [](HANDLE file, const void *buffer, DWORD size, DWORD *written) {
+      return ::WriteFile(file, buffer, size, written, nullptr);
+    },
+    [](HANDLE handle) { return ::CloseHandle(handle); },
+    [](HANDLE file) { return ::FlushFileBuffers(file); },
+    [](HANDLE file) { return ::SetEndOfFile(file); },
+    [](const wchar_t *from, const wchar_t *to, DWORD flags) { return ::MoveFileExW(from, to, flags); },
+    [](const wchar_t *path) { return ::DeleteFileW(path); },
+    [](const wchar_t *path) { return ::RemoveDirectoryW(path); },
+    [](const wchar_t *path, DWORD attributes) { return ::SetFileAttributesW(path, attributes); },
+    [](const wchar_t *pattern, WIN32_FIND_DATAW *data) {
+      return ::FindFirstFileExW(pattern, FindExInfoBasic, data, FindExSearchNameMatch, nullptr,
+                                FIND_FIRST_EX_LARGE_FETCH);
+    },
+    [](HANDLE search, WIN32_FIND_DATAW *data) { return ::FindNextFileW(search, data); },
+};
+
+const SysCalls *current = &kReal;
+
+}  // namespace
+
+const SysCalls &Sys() { return *current; }
+const SysCalls &RealSysCalls() { return kReal; }
+
+ScopedSysCalls::ScopedSysCalls(const SysCalls &calls) : previous_(current), calls_(calls) {
+  current = &calls_;
+}
+
+ScopedSysCalls::~ScopedSysCalls() { current = previous_; }
+
+}  // namespace tw::win32::sys

@@ -1,0 +1,58 @@
+// The seam between the Windows half of the platform layer and the system.
+//
+// Every file-system call the layer makes goes through the table that Sys()
+// returns, as on POSIX (posix/SysCalls.h): tests swap one entry to make,
+// say, the third WriteFile fail with ERROR_DISK_FULL. A call that fails
+// leaves its code where GetLastError finds it.
+//
+// OpenRelative is NtCreateFile with a folder's handle as its root, so that
+// a name is looked up in that very folder; its NTSTATUS is turned into the
+// Win32 code that CreateFileW would have given (RtlNtStatusToDosError).
+//
+// Not through the table, since no test needs them to fail: the calls that
+// set the process up (console, standard streams, the console's control
+// handler and the removal it makes), GetFullPathNameW and
+// GetFinalPathNameByHandleW, and the calls that only ask (GetFileType,
+// GetFileInformationByHandle, GetFileAttributesW).
+#pragma once
+
+#include "platform/win32/Windows.h"
+
+namespace tw::win32::sys {
+
+struct SysCalls {
+  HANDLE (*createFile)(const wchar_t *path, DWORD access, DWORD share, DWORD disposition,
+                       DWORD flags);
+  // Returns INVALID_HANDLE_VALUE on failure, as createFile does.
+  HANDLE (*openRelative)(HANDLE root, const wchar_t *name, ACCESS_MASK access, ULONG share,
+                         ULONG disposition, ULONG options);
+  BOOL (*readFile)(HANDLE file, void *buffer, DWORD size, DWORD *got);
+  BOOL (*writeFile)(HANDLE file, const void *buffer, DWORD size, DWORD *written);
+  BOOL (*closeHandle)(HANDLE handle);
+  BOOL (*flushFileBuffers)(HANDLE file);
+  BOOL (*setEndOfFile)(HANDLE file);  // at the current position
+  BOOL (*moveFileEx)(const wchar_t *from, const wchar_t *to, DWORD flags);
+  BOOL (*deleteFile)(const wchar_t *path);
+  BOOL (*removeDirectory)(const wchar_t *path);
+  BOOL (*setFileAttributes)(const wchar_t *path, DWORD attributes);
+  HANDLE (*findFirstFile)(const wchar_t *pattern, WIN32_FIND_DATAW *data);  // FindFirstFileExW
+  BOOL (*findNextFile)(HANDLE search, WIN32_FIND_DATAW *data);
+};
+
+const SysCalls &Sys();
+const SysCalls &RealSysCalls();
+
+// Puts a table in force for its own lifetime (tests only; not thread-safe).
+class ScopedSysCalls {
+ public:
+  explicit ScopedSysCalls(const SysCalls &calls);
+  ~ScopedSysCalls();
+  ScopedSysCalls(const ScopedSysCalls &) = delete;
+  ScopedSysCalls &operator=(const ScopedSysCalls &) = delete;
+
+ private:
+  const SysCalls *previous_;
+  SysCalls calls_;
+};
+
+}  // namespace tw::win32::sys

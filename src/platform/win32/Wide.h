@@ -1,0 +1,43 @@
+// Texts and paths at the Windows boundary. Inside the system texts are
+// UTF-8; the wide-character API takes UTF-16. Names that are not valid
+// UTF-16 (a lone surrogate, which NTFS allows) are carried as WTF-8 (the
+// surrogate encoded like any code point), so every name the system lists
+// can be opened again by the text it was given as.
+//
+//   Widen("Läufe")                 => L"Läufe"
+//   Narrow(Widen(text))            => text, for every name Windows can hold
+//   LongPath("C:\\plate")          => L"C:\\plate"           (the full path)
+//   LongPath(<300 characters>)     => L"\\\\?\\C:\\...", past MAX_PATH
+//   ChildPath(L"\\\\?\\C:\\plate", "a.seq") => L"\\\\?\\C:\\plate\\a.seq"
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Status.h"
+#include "platform/win32/Windows.h"
+
+namespace tw::win32 {
+
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+
+// The full path (GetFullPathNameW: relative paths from the working folder,
+// "." and ".." and doubled separators folded, no link resolved), with the
+// \\?\ prefix when it is too long for the plain form.
+std::wstring LongPath(std::string_view path);
+
+// The path the handle's file has now (GetFinalPathNameByHandleW), always in
+// the \\?\ form; empty, with the error in `status`, when it cannot be had.
+std::wstring FinalPath(HANDLE handle, Status &status);
+
+std::wstring ChildPath(const std::wstring &folder, std::string_view name);
+
+// The status of a failed call: the Windows code is the code.
+inline Status StatusOf(DWORD error) {
+  const int code = static_cast<int>(error);
+  return Status{code, code, nullptr};
+}
+inline Status LastErrorStatus() { return StatusOf(::GetLastError()); }
+
+}  // namespace tw::win32
