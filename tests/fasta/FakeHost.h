@@ -13,6 +13,8 @@
 #include "fasta/Failures.h"
 #include "fasta/ShownMessage.h"
 
+#include <gtest/gtest.h>
+
 namespace tw::test {
 
 class FakeHost : public BuildRunHost {
@@ -62,6 +64,25 @@ class FakeHost : public BuildRunHost {
     if (onEvent) onEvent(event);
   }
 };
+
+// A host whose window shows what an earlier run left behind.
+inline FakeHost HostWithHistory(const std::string &folder, const std::string &name) {
+  FakeHost host;
+  host.folder = folder;
+  host.resultName = name;
+  host.position = 7;
+  host.max = 9;
+  host.log = {"typed by the user"};
+  host.seqFileList = {"earlier.seq"};
+  return host;
+}
+
+inline void ExpectWindowUnchanged(const FakeHost &host) {
+  EXPECT_EQ(host.position, 7);
+  EXPECT_EQ(host.max, 9);
+  EXPECT_EQ(host.log, std::vector<std::string>{"typed by the user"});
+  EXPECT_EQ(host.seqFileList, std::vector<std::string>{"earlier.seq"});
+}
 
 enum class Ending { Done, Stopped, Failed };
 

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/DirectorySearch.h"
@@ -39,19 +37,6 @@ TEST(DirectorySearch, EntriesComeInCaseFoldedByteOrder) {
   const std::vector<std::string> expected = {"A.seq", "a.seq", "b.seq", "B2.seq",
                                              "Z.seq", "_x.seq", "~t.seq"};
   EXPECT_EQ(names, expected);
-}
-
-TEST(DirectorySearch, YieldsEveryKindAndNeverTakesALinkForAFolder) {
-  test::TempDir dir;
-  dir.Write(".hidden.seq", "");
-  dir.MakeDir("sub.seq");
-  dir.MakeDir("real");
-  ASSERT_EQ(::symlink((dir / "real").c_str(), (dir / "link.seq").c_str()), 0);
-  ASSERT_EQ(::symlink("/nowhere", (dir / "dangling.seq").c_str()), 0);
-
-  const std::vector<DirEntry> expected = {
-      {".hidden.seq", false}, {"dangling.seq", false}, {"link.seq", false}, {"sub.seq", true}};
-  EXPECT_EQ(FindEntries(dir / "*.seq"), expected);
 }
 
 TEST(DirectorySearch, AFolderThatCannotBeSearchedYieldsNothing) {

@@ -4,6 +4,7 @@
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,7 +51,7 @@ std::vector<char *> Pointers(std::vector<std::string> &texts) {
   return pointers;
 }
 
-void SetLimit(int resource, rlim_t value) {
+void SetLimit(int resource, std::uint64_t value) {
   struct rlimit limit;
   if (::getrlimit(resource, &limit) != 0) ::_exit(kChildSetupFailed);
   limit.rlim_cur = value;
@@ -99,30 +100,6 @@ int OpenStream(Stream stream, const std::string &capture, const std::string &fil
 }
 
 }  // namespace
-
-ChildLimits ChildLimits::FileSize(rlim_t bytes) {
-  ChildLimits limits;
-  limits.fileSize = bytes;
-  return limits;
-}
-
-ChildLimits ChildLimits::OpenFiles(rlim_t descriptors) {
-  ChildLimits limits;
-  limits.openFiles = descriptors;
-  return limits;
-}
-
-ChildLimits ChildLimits::Timeout(int seconds) {
-  ChildLimits limits;
-  limits.timeoutSeconds = seconds;
-  return limits;
-}
-
-ChildLimits ChildLimits::PermissionBitsBind() {
-  ChildLimits limits;
-  limits.permissionBitsBind = true;
-  return limits;
-}
 
 ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limits,
                    const std::string &workingDir, const ChildStreams &streams) {

@@ -6,31 +6,32 @@
 //   RunCli({folder, "out"}, ChildLimits::FileSize(4096))  => {status 2, err "I/O error 112.\n"}
 #pragma once
 
-#include <sys/resource.h>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tw::test {
 
+// The limits other than the timeout are POSIX's; a Windows child refuses
+// them (kChildSetupFailed).
 struct ChildLimits {
-  std::optional<rlim_t> fileSize;   // RLIMIT_FSIZE, in bytes (ulimit -f)
-  std::optional<rlim_t> openFiles;  // RLIMIT_NOFILE (ulimit -n)
+  std::optional<std::uint64_t> fileSize;   // RLIMIT_FSIZE, in bytes (ulimit -f)
+  std::optional<std::uint64_t> openFiles;  // RLIMIT_NOFILE (ulimit -n)
   // Permission bits bind the child even when it runs as root: its bounding
   // set loses CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH before the exec.
   bool permissionBitsBind = false;
   int timeoutSeconds = 60;
 
-  static ChildLimits FileSize(rlim_t bytes);
-  static ChildLimits OpenFiles(rlim_t descriptors);
+  static ChildLimits FileSize(std::uint64_t bytes);
+  static ChildLimits OpenFiles(std::uint64_t descriptors);
   static ChildLimits Timeout(int seconds);
   static ChildLimits PermissionBitsBind();
 };
 
 // How the child's stdout and stderr are set up: captured (into
-// ChildResult), closed, /dev/full, a pipe whose reader has gone, or a file
-// of the test's (opened with O_TRUNC, as a shell's ">" does).
+// ChildResult), closed, /dev/full (POSIX only), a pipe whose reader has
+// gone, or a file of the test's (emptied, as a shell's ">" does).
 enum class Stream { Captured, Closed, DevFull, BrokenPipe, File };
 
 struct ChildStreams {

@@ -2,7 +2,15 @@
 
 #include <cerrno>
 
+#include "platform/posix/SysCalls.h"
+
 namespace tw::test {
+
+class ScopedCalls : public sys::ScopedSysCalls {
+ public:
+  using sys::ScopedSysCalls::ScopedSysCalls;
+};
+
 namespace {
 
 // The seam holds plain function pointers, so the plan lives here.
@@ -86,7 +94,7 @@ sys::SysCalls Faulty(SysCall call) {
 
 FailCall::FailCall(SysCall call, int errnum, int nth, bool every) {
   plan = Plan{call, errnum, nth, every, 0};
-  scope_ = new sys::ScopedSysCalls(Faulty(call));
+  scope_ = new ScopedCalls(Faulty(call));
 }
 
 FailCall::~FailCall() { delete scope_; }
@@ -116,7 +124,7 @@ CallRecord::CallRecord() {
     record->push_back(std::string("unlink ") + path);
     return sys::RealSysCalls().unlinkat(dirfd, path, flags);
   };
-  scope_ = new sys::ScopedSysCalls(table);
+  scope_ = new ScopedCalls(table);
 }
 
 CallRecord::~CallRecord() {

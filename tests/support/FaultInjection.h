@@ -1,26 +1,47 @@
 // Failures the real system will not give on demand, through the platform
-// layer's seam (platform/SysCalls.h).
+// layer's seam (platform/posix/SysCalls.h, platform/win32/SysCalls.h).
 //
 //   FailCall fail(SysCall::Write, ENOSPC, /*nth=*/3);   // the 3rd write fails
 //   ... code under test ...
 //   EXPECT_EQ(fail.calls(), 3);
+//
+// The error is the system's own number: an errno on POSIX, a Win32 code on
+// Windows. The kFault constants name the common ones on either system.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/posix/SysCalls.h"
+#if defined(_WIN32)
+#include "platform/win32/Windows.h"
+#else
+#include <cerrno>
+#endif
 
 namespace tw::test {
 
-// Sync stands for both fsync and fdatasync; Rename for renameat.
+#if defined(_WIN32)
+inline constexpr int kFaultDiskFull = ERROR_DISK_FULL;
+inline constexpr int kFaultIo = ERROR_IO_DEVICE;
+inline constexpr int kFaultBusy = ERROR_BUSY;
+#else
+inline constexpr int kFaultDiskFull = ENOSPC;
+inline constexpr int kFaultIo = EIO;
+inline constexpr int kFaultBusy = EBUSY;
+#endif
+
+// Sync stands for fsync and fdatasync (FlushFileBuffers); Rename for
+// renameat (MoveFileExW); Open, on Windows, for CreateFileW and the opens
+// relative to a folder; Getdents for FindFirstFileExW and FindNextFileW.
 enum class SysCall { Open, Read, Write, Close, Unlink, Getdents, Ftruncate, Sync, Rename };
+
+class ScopedCalls;
 
 class FailCall {
  public:
-  // The nth call (1-based) of the kind fails with errnum; with every = true,
+  // The nth call (1-based) of the kind fails with error; with every = true,
   // the nth and every later one do.
-  FailCall(SysCall call, int errnum, int nth = 1, bool every = false);
+  FailCall(SysCall call, int error, int nth = 1, bool every = false);
   ~FailCall();
   FailCall(const FailCall &) = delete;
   FailCall &operator=(const FailCall &) = delete;
@@ -28,12 +49,12 @@ class FailCall {
   int calls() const;  // calls of the kind seen so far
 
  private:
-  sys::ScopedSysCalls *scope_;
+  ScopedCalls *scope_;
 };
 
 // Records, in order, the calls that decide what is on the disk: "fdatasync",
-// "fsync", "rename <new name>" and "unlink <name>", while it lives. Other
-// events can be added to the same record.
+// "fsync", "rename <new name>" and "unlink <name>" (POSIX), while it lives.
+// Other events can be added to the same record.
 //
 //   CallRecord record;  ... run ...
 //   record.calls  => {"fdatasync", "rename out.fasta", "fsync", "unlink a.seq"}
@@ -47,7 +68,7 @@ class CallRecord {
   std::vector<std::string> calls;
 
  private:
-  sys::ScopedSysCalls *scope_;
+  ScopedCalls *scope_;
 };
 
 }  // namespace tw::test

@@ -1,10 +1,15 @@
 // A temporary folder for one test, removed with everything in it (read-only
 // marks and immutable attributes notwithstanding) when the test ends.
+//
+// Paths are UTF-8 texts with the system's separator: `dir / "sub/a.seq"`
+// is "<dir>/sub/a.seq" on POSIX and "<dir>\sub\a.seq" on Windows.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "platform/Path.h"
 
 namespace tw::test {
 
@@ -16,7 +21,11 @@ class TempDir {
   TempDir &operator=(const TempDir &) = delete;
 
   const std::string &path() const { return path_; }
-  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+  std::string operator/(std::string_view name) const {
+    std::string path = path_ + kPathSeparator;
+    for (const char c : name) path.push_back(c == '/' ? kPathSeparator : c);
+    return path;
+  }
 
   // Writes a file (making its folders), returns its path.
   std::string Write(std::string_view relative, std::string_view bytes) const;
@@ -25,6 +34,9 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// The path of a UTF-8 text, for std::filesystem and the streams.
+std::filesystem::path FsPath(const std::string &path);
 
 std::string ReadBytes(const std::string &path);
 void WriteBytes(const std::string &path, std::string_view bytes);

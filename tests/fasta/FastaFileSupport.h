@@ -1,0 +1,48 @@
+// What the FASTA file's tests share: a folder held open as a run holds it,
+// and the user's view of a failure and of what a run left behind.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fasta/Failures.h"
+#include "fasta/ShownMessage.h"
+#include "platform/Directory.h"
+#include "support/TempDir.h"
+
+namespace tw {
+
+inline std::uintmax_t SizeOnDisk(const std::string &path) { return std::filesystem::file_size(test::FsPath(path)); }
+
+// A folder with the open descriptor the run would hold.
+struct Folder : test::TempDir {
+  Folder() { EXPECT_TRUE(Directory::Open(path(), dir).ok()); }
+  Directory dir;
+};
+
+// The message the user would see for the failure fn raises.
+template <class Fn>
+inline std::string ShownFailure(Fn fn) {
+  try {
+    fn();
+  } catch (const Failure &failure) {
+    return ShownMessage(failure.what());
+  }
+  return "no failure";
+}
+
+// Names in the folder other than those given: what a run left behind.
+inline std::vector<std::string> Others(const Folder &folder, std::vector<std::string> known) {
+  std::vector<std::string> others;
+  for (const DirEntry &entry : folder.dir.Entries()) {
+    if (std::find(known.begin(), known.end(), entry.name) == known.end()) others.push_back(entry.name);
+  }
+  return others;
+}
+
+}  // namespace tw

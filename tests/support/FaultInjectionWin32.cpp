@@ -1,0 +1,137 @@
+#include "support/FaultInjection.h"
+
+#include "platform/win32/SysCalls.h"
+#include "platform/win32/Wide.h"
+
+namespace tw::test {
+
+namespace sys = win32::sys;
+
+class ScopedCalls : public sys::ScopedSysCalls {
+ public:
+  using sys::ScopedSysCalls::ScopedSysCalls;
+};
+
+namespace {
+
+// The seam holds plain function pointers, so the plan lives here.
+struct Plan {
+  SysCall call;
+  int error;
+  int nth;
+  bool every;
+  int seen;
+};
+Plan plan;
+
+bool ShouldFail() {
+  ++plan.seen;
+  if (plan.seen == plan.nth || (plan.every && plan.seen > plan.nth)) {
+    ::SetLastError(static_cast<DWORD>(plan.error));
+    return true;
+  }
+  return false;
+}
+
+const sys::SysCalls &Real() { return sys::RealSysCalls(); }
+
+sys::SysCalls Faulty(SysCall call) {
+  sys::SysCalls calls = Real();
+  switch (call) {
+    case SysCall::Open:
+      calls.createFile = [](const wchar_t *path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+        return ShouldFail() ? INVALID_HANDLE_VALUE : Real().createFile(path, access, share, disposition, flags);
+      };
+      calls.openRelative = [](HANDLE root, const wchar_t *name, ACCESS_MASK access, ULONG share,
+                              ULONG disposition, ULONG options) {
+        return ShouldFail() ? INVALID_HANDLE_VALUE
+                            : Real().openRelative(root, name, access, share, disposition, options);
+      };
+      break;
+    case SysCall::Read:
+      calls.readFile = [](HANDLE file, void *buffer, DWORD size, DWORD *got) -> BOOL {
+        return ShouldFail() ? FALSE : Real().readFile(file, buffer, size, got);
+      };
+      break;
+    case SysCall::Write:
+      calls.writeFile = [](HANDLE file, const void *buffer, DWORD size, DWORD *written) -> BOOL {
+        return ShouldFail() ? FALSE : Real().writeFile(file, buffer, size, written);
+      };
+      break;
+    case SysCall::Close:
+      // The handle is released even when the close reports a failure.
+      calls.closeHandle = [](HANDLE handle) -> BOOL {
+        const BOOL closed = Real().closeHandle(handle);
+        return ShouldFail() ? FALSE : closed;
+      };
+      break;
+    case SysCall::Unlink:
+      calls.deleteFile = [](const wchar_t *path) -> BOOL { return ShouldFail() ? FALSE : Real().deleteFile(path); };
+      break;
+    case SysCall::Getdents:
+      calls.findFirstFile = [](const wchar_t *pattern, WIN32_FIND_DATAW *data) {
+        return ShouldFail() ? INVALID_HANDLE_VALUE : Real().findFirstFile(pattern, data);
+      };
+      calls.findNextFile = [](HANDLE search, WIN32_FIND_DATAW *data) -> BOOL {
+        return ShouldFail() ? FALSE : Real().findNextFile(search, data);
+      };
+      break;
+    case SysCall::Ftruncate:
+      calls.setEndOfFile = [](HANDLE file) -> BOOL { return ShouldFail() ? FALSE : Real().setEndOfFile(file); };
+      break;
+    case SysCall::Sync:
+      calls.flushFileBuffers = [](HANDLE file) -> BOOL {
+        return ShouldFail() ? FALSE : Real().flushFileBuffers(file);
+      };
+      break;
+    case SysCall::Rename:
+      calls.moveFileEx = [](const wchar_t *from, const wchar_t *to, DWORD flags) -> BOOL {
+        return ShouldFail() ? FALSE : Real().moveFileEx(from, to, flags);
+      };
+      break;
+  }
+  return calls;
+}
+
+std::vector<std::string> *record = nullptr;
+
+std::string LastComponent(const wchar_t *path) {
+  std::wstring text = path;
+  return win32::Narrow(text.substr(text.find_last_of(L'\\') + 1));
+}
+
+}  // namespace
+
+FailCall::FailCall(SysCall call, int error, int nth, bool every) {
+  plan = Plan{call, error, nth, every, 0};
+  scope_ = new ScopedCalls(Faulty(call));
+}
+
+FailCall::~FailCall() { delete scope_; }
+
+int FailCall::calls() const { return plan.seen; }
+
+CallRecord::CallRecord() {
+  record = &calls;
+  sys::SysCalls table = sys::Sys();
+  table.flushFileBuffers = [](HANDLE file) {
+    record->push_back("flush");
+    return Real().flushFileBuffers(file);
+  };
+  table.moveFileEx = [](const wchar_t *from, const wchar_t *to, DWORD flags) {
+    record->push_back("rename " + LastComponent(to));
+    return Real().moveFileEx(from, to, flags);
+  };
+  table.deleteFile = [](const wchar_t *path) {
+    record->push_back("unlink " + LastComponent(path));
+    return Real().deleteFile(path);
+  };
+  scope_ = new ScopedCalls(table);
+}
+
+CallRecord::~CallRecord() {
+  delete scope_;
+  record = nullptr;
+}
+
+}  // namespace tw::test

@@ -1,0 +1,56 @@
+#include "support/TempDir.h"
+
+#include <random>
+#include <stdexcept>
+
+#include "platform/win32/Wide.h"
+
+namespace fs = std::filesystem;
+
+namespace tw::test {
+namespace {
+
+DWORD AttributesOf(const std::string &path) {
+  const DWORD attributes = ::GetFileAttributesW(win32::LongPath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) throw std::runtime_error("no such entry " + path);
+  return attributes;
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const fs::path candidate = fs::temp_directory_path() / ("tidewell-test-" + std::to_string(random()));
+    if (fs::create_directory(candidate)) {
+      const std::u8string text = candidate.u8string();
+      path_.assign(text.begin(), text.end());
+    }
+  }
+  if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(FsPath(path_), ec);
+  if (!fs::exists(FsPath(path_), ec)) return;
+  // Read-only attributes, set by some tests, block removal.
+  for (auto it = fs::recursive_directory_iterator(FsPath(path_), ec); !ec && it != fs::end(it); it.increment(ec)) {
+    ::SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  fs::remove_all(FsPath(path_), ec);
+}
+
+bool Exists(const std::string &path) {
+  return ::GetFileAttributesW(win32::LongPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsReadOnly(const std::string &path) { return (AttributesOf(path) & FILE_ATTRIBUTE_READONLY) != 0; }
+
+void SetReadOnly(const std::string &path, bool readOnly) {
+  DWORD attributes = AttributesOf(path) & ~static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY);
+  attributes = readOnly ? (attributes | FILE_ATTRIBUTE_READONLY) : (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  ::SetFileAttributesW(win32::LongPath(path).c_str(), attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL);
+}
+
+}  // namespace tw::test

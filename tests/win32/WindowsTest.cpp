@@ -1,0 +1,216 @@
+// Windows's own forms of the faults the POSIX suites make with modes, locks
+// and links: the read-only attribute, files held open without sharing,
+// device names, reparse points; and what only Windows has: names in
+// UTF-16, paths past MAX_PATH, a chosen folder that cannot be renamed.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cleanup/DeleteFilesByExt.h"
+#include "fasta/BuildRun.h"
+#include "fasta/FakeHost.h"
+#include "fasta/FastaFile.h"
+#include "fasta/FastaFileSupport.h"
+#include "platform/Directory.h"
+#include "platform/Path.h"
+#include "platform/win32/Wide.h"
+#include "support/ChildCli.h"
+#include "support/SystemTexts.h"
+#include "support/TempDir.h"
+
+namespace tw {
+namespace {
+
+using test::Ending;
+using test::Exists;
+using test::FakeHost;
+using test::HostWithHistory;
+using test::IsReadOnly;
+using test::ReadBytes;
+using test::RunInProcess;
+using test::TempDir;
+using Strings = std::vector<std::string>;
+
+// Another program's handle on a file, for as long as it lives.
+class Held {
+ public:
+  Held(const std::string &path, DWORD access, DWORD share)
+      : handle_(::CreateFileW(win32::LongPath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
+  }
+  ~Held() { ::CloseHandle(handle_); }
+  Held(const Held &) = delete;
+  Held &operator=(const Held &) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
+TEST(Windows, PathsUseTheBackslashAndADriveRootKeepsItsOwn) {
+  EXPECT_EQ(OutputPath("C:\\plate", "out"), "C:\\plate\\out.fasta");
+  EXPECT_EQ(OutputPath("C:\\", "out"), "C:\\\\out.fasta");
+  EXPECT_EQ(AbsolutePath("C:\\\\plate\\.\\x\\..\\a.seq"), "C:\\plate\\a.seq");
+  EXPECT_FALSE(IsPlainName("a:b.fasta")) << "a stream of a file";
+  EXPECT_TRUE(IsPlainName("run 1 Läufe.fasta"));
+  EXPECT_EQ(PathLength("\xF0\x9F\xA7\xAC"), 2u) << "one character past U+FFFF, two UTF-16 units";
+}
+
+TEST(Windows, RefusedResultsComeBeforeAnythingChanges) {
+  Folder dir;
+  test::SetReadOnly(dir.Write("ro.fasta", "precious"), true);
+  dir.MakeDir("folder.fasta");
+  const std::string held = dir.Write("held.fasta", "held");
+  Held writer(held, GENERIC_WRITE, FILE_SHARE_READ);  // a program writing it
+  FastaFile running;
+  CreateFastaFile(running, dir.dir, "busy.fasta");
+
+  struct Case {
+    const char *name;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"ro.fasta", "File access denied."},   {"folder.fasta", "File access denied."},
+      {"held.fasta", "I/O error 32."},       {"busy.fasta", "I/O error 32."},
+      {"a:b.fasta", "I/O error 123."},       {"a*b.fasta", "I/O error 123."},
+      {"sub\\x.fasta", "I/O error 123."},    {"sub/x.fasta", "I/O error 123."},
+  };
+  const auto before = dir.dir.Entries();
+  for (const Case &c : cases) {
+    FastaFile out;
+    EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, dir.dir, c.name); }), c.shown) << c.name;
+    EXPECT_FALSE(out.open);
+  }
+  EXPECT_EQ(dir.dir.Entries(), before);
+  EXPECT_EQ(ReadBytes(dir / "ro.fasta"), "precious");
+  EXPECT_EQ(ReadBytes(held), "held");
+  DiscardFastaFile(running);
+}
+
+TEST(Windows, AnInputHeldOpenForWritingEndsTheRunWithTheSharingViolation) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  const std::string b = dir.Write("b.seq", "GG");
+  dir.Write("out.fasta", "an earlier result");
+  Held writer(b, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  FakeHost host = HostWithHistory(dir.path(), "out");
+  host.deleteOption = true;
+  const test::Outcome outcome = RunInProcess(host);
+  EXPECT_EQ(outcome.ending, Ending::Failed);
+  EXPECT_EQ(outcome.shown, "Cannot open file \"" + b + "\". " + test::kTextSharingViolation + ".");
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), "an earlier result");
+  EXPECT_TRUE(Exists(dir / "a.seq"));
+}
+
+TEST(Windows, TheDeletionClearsTheReadOnlyAttributeOfWhatItDeletesOnly) {
+  TempDir dir;
+  for (const char *name : {"a.seq", "keep.txt", "sub/b.SEQ", "sub/keep.txt"}) {
+    test::SetReadOnly(dir.Write(name, "bytes"), true);
+  }
+  test::SetReadOnly(dir / "sub", true);
+  FakeHost host = HostWithHistory(dir.path(), "out");
+  host.deleteOption = true;
+  ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nbytes\r\n");
+  EXPECT_FALSE(Exists(dir / "a.seq"));
+  EXPECT_FALSE(Exists(dir / "sub/b.SEQ"));
+  EXPECT_TRUE(IsReadOnly(dir / "keep.txt"));
+  EXPECT_TRUE(IsReadOnly(dir / "sub/keep.txt"));
+  EXPECT_FALSE(IsReadOnly(dir / "sub")) << "a visited subfolder loses its read-only attribute";
+}
+
+TEST(Windows, AFileHeldWithoutDeleteSharingStopsTheCleanUpAndKeepsItsAttribute) {
+  TempDir dir;
+  dir.Write("sub/a.seq", "A");
+  const std::string held = dir.Write("sub/b.seq", "B");
+  test::SetReadOnly(held, true);
+  dir.Write("sub/c.seq", "C");
+  Held reader(held, GENERIC_READ, FILE_SHARE_READ);
+  Directory folder;
+  ASSERT_TRUE(Directory::Open(dir.path(), folder).ok());
+  DeletionReport report;
+  EXPECT_FALSE(DeleteFilesByExt(folder, ".seq", DeletionRules(), report));
+  EXPECT_EQ(report.stoppedAt, "sub\\b.seq");
+  EXPECT_FALSE(Exists(dir / "sub/a.seq"));
+  EXPECT_TRUE(IsReadOnly(held)) << "the attribute comes back when the file stays";
+  EXPECT_TRUE(Exists(dir / "sub/c.seq")) << "the first refused deletion ends the walk";
+}
+
+TEST(Windows, ADeviceNameResultIsWrittenThroughAndNeverLeadsToTheDeletion) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  for (const char *name : {"NUL", "nul", "NUL.txt"}) {
+    FakeHost host = HostWithHistory(dir.path(), name);
+    host.deleteOption = true;
+    ASSERT_EQ(RunInProcess(host).ending, Ending::Done) << name;
+    EXPECT_EQ(host.log, Strings{"Building your fasta files..."});
+  }
+  EXPECT_EQ(ReadBytes(dir / "a.seq"), "ACGT") << "the only copy is kept";
+  Directory folder;
+  ASSERT_TRUE(Directory::Open(dir.path(), folder).ok());
+  EXPECT_EQ(folder.Entries(), (std::vector<DirEntry>{{"a.seq", false}})) << "no file named like a device";
+}
+
+TEST(Windows, NamesOutsideAsciiAndPathsPastMaxPathGoThroughWhole) {
+  TempDir dir;
+  // A folder whose path is longer than MAX_PATH, a name with characters of
+  // the Basic Multilingual Plane and beyond it.
+  const std::string deep = "plate-" + std::string(120, 'x') + "/" + std::string(120, 'y');
+  const std::string name = "L\xC3\xA4ufe-\xCE\xB1-\xF0\x9F\xA7\xAC.seq";
+  dir.Write(deep + "/" + name, "ACGT");
+  dir.Write(deep + "/" + std::string(240, 'n') + ".seq", "GG");
+  const std::string folder = dir / deep;
+  ASSERT_GT(folder.size(), 260u);
+
+  const test::ChildResult result = test::RunCli({"--delete", folder, "r\xC3\xA9sultat"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+  EXPECT_EQ(ReadBytes(folder + "\\r\xC3\xA9sultat.fasta"),
+            ">" + name + "\r\nACGT\r\n>" + std::string(240, 'n') + ".seq\r\nGG\r\n");
+  EXPECT_FALSE(Exists(folder + "\\" + name));
+}
+
+TEST(Windows, TheChosenFolderCannotBeRenamedWhileARunHoldsIt) {
+  TempDir dir;
+  const std::string plate = dir.MakeDir("plate");
+  Directory folder;
+  ASSERT_TRUE(Directory::Open(plate, folder).ok());
+  const std::wstring from = win32::LongPath(plate);
+  const std::wstring to = win32::LongPath(dir / "moved");
+  EXPECT_FALSE(::MoveFileExW(from.c_str(), to.c_str(), 0));
+  folder.Close();
+  EXPECT_TRUE(::MoveFileExW(from.c_str(), to.c_str(), 0)) << "free once the run lets go";
+}
+
+TEST(Windows, AReparsePointIsNeverEntered) {
+  TempDir dir;
+  const std::string outside = dir.Write("outside/x.seq", "not ours");
+  const std::string root = dir.MakeDir("root");
+  dir.Write("root/sub/a.seq", "A");
+  const std::wstring loop = win32::LongPath(root + "\\sub\\loop");
+  const std::wstring out = win32::LongPath(root + "\\out");
+  ::CreateSymbolicLinkW(loop.c_str(), win32::LongPath(root).c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+  ::CreateSymbolicLinkW(out.c_str(), win32::LongPath(dir / "outside").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
+  if (!Exists(root + "\\sub\\loop") || !Exists(root + "\\out")) GTEST_SKIP() << "no symbolic links here";
+
+  EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_FALSE(Exists(root + "\\sub\\a.seq"));
+  EXPECT_EQ(ReadBytes(outside), "not ours");
+  EXPECT_TRUE(Exists(root + "\\sub\\loop"));
+}
+
+TEST(Windows, ClosedStandardStreamsAreOpenedOnNul) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  test::ChildStreams streams;
+  streams.out = test::Stream::Closed;
+  streams.err = test::Stream::Closed;
+  const test::ChildResult result = test::RunCli({"--delete", dir.path(), "r"}, {}, {}, streams);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(ReadBytes(dir / "r.fasta"), ">a.seq\r\nACGT\r\n");
+  EXPECT_FALSE(Exists(dir / "a.seq"));
+}
+
+}  // namespace
+}  // namespace tw
