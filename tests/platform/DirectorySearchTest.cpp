@@ -28,14 +28,18 @@ TEST(DirectorySearch, PatternsIgnoreAsciiCase) {
 
 TEST(DirectorySearch, EntriesComeInCaseFoldedByteOrder) {
   test::TempDir dir;
-  for (const char *name : {"b.seq", "B2.seq", "a.seq", "_x.seq", "A.seq", "Z.seq", "~t.seq"}) {
-    dir.Write(name, "");
-  }
+  // Names that differ in letter case alone are one name on Windows.
+#if !defined(_WIN32)
+  dir.Write("A.seq", "");
+#endif
+  for (const char *name : {"b.seq", "B2.seq", "a.seq", "_x.seq", "Z.seq", "~t.seq"}) dir.Write(name, "");
   std::vector<std::string> names;
   for (const DirEntry &e : FindEntries(dir / "*.seq")) names.push_back(e.name);
   // '_' (0x5F) sorts after the capitals it is compared with, '~' last.
-  const std::vector<std::string> expected = {"A.seq", "a.seq", "b.seq", "B2.seq",
-                                             "Z.seq", "_x.seq", "~t.seq"};
+  std::vector<std::string> expected = {"a.seq", "b.seq", "B2.seq", "Z.seq", "_x.seq", "~t.seq"};
+#if !defined(_WIN32)
+  expected.insert(expected.begin(), "A.seq");
+#endif
   EXPECT_EQ(names, expected);
 }
 

@@ -8,8 +8,6 @@ namespace fs = std::filesystem;
 
 namespace tw::test {
 
-fs::path FsPath(const std::string &path) { return fs::path(std::u8string(path.begin(), path.end())); }
-
 std::string TempDir::Write(std::string_view relative, std::string_view bytes) const {
   const std::string path = *this / relative;
   fs::create_directories(FsPath(path).parent_path());

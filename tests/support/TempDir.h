@@ -35,7 +35,8 @@ class TempDir {
   std::string path_;
 };
 
-// The path of a UTF-8 text, for std::filesystem and the streams.
+// The path of a UTF-8 text, for std::filesystem and the streams (on
+// Windows a full path, long ones in the \\?\ form).
 std::filesystem::path FsPath(const std::string &path);
 
 std::string ReadBytes(const std::string &path);

@@ -26,6 +26,8 @@ void MakeRemovable(const fs::path &root) {
 
 }  // namespace
 
+fs::path FsPath(const std::string &path) { return fs::path(std::u8string(path.begin(), path.end())); }
+
 TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "tidewell-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

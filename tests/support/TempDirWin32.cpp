@@ -18,6 +18,9 @@ DWORD AttributesOf(const std::string &path) {
 
 }  // namespace
 
+// In the \\?\ form past MAX_PATH, which the runtime's own calls do not add.
+fs::path FsPath(const std::string &path) { return fs::path(win32::LongPath(path)); }
+
 TempDir::TempDir() {
   std::random_device random;
   for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {

@@ -2,6 +2,7 @@
 // and links: the read-only attribute, files held open without sharing,
 // device names, reparse points; and what only Windows has: names in
 // UTF-16, paths past MAX_PATH, a chosen folder that cannot be renamed.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,22 +154,26 @@ TEST(Windows, ADeviceNameResultIsWrittenThroughAndNeverLeadsToTheDeletion) {
 }
 
 TEST(Windows, NamesOutsideAsciiAndPathsPastMaxPathGoThroughWhole) {
-  TempDir dir;
-  // A folder whose path is longer than MAX_PATH, a name with characters of
-  // the Basic Multilingual Plane and beyond it.
-  const std::string deep = "plate-" + std::string(120, 'x') + "/" + std::string(120, 'y');
+  // A folder whose path is longer than MAX_PATH; names with characters of
+  // the Basic Multilingual Plane and beyond it, and one of 244 characters.
   const std::string name = "L\xC3\xA4ufe-\xCE\xB1-\xF0\x9F\xA7\xAC.seq";
-  dir.Write(deep + "/" + name, "ACGT");
-  dir.Write(deep + "/" + std::string(240, 'n') + ".seq", "GG");
-  const std::string folder = dir / deep;
-  ASSERT_GT(folder.size(), 260u);
-
-  const test::ChildResult result = test::RunCli({"--delete", folder, "r\xC3\xA9sultat"});
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
-  EXPECT_EQ(ReadBytes(folder + "\\r\xC3\xA9sultat.fasta"),
-            ">" + name + "\r\nACGT\r\n>" + std::string(240, 'n') + ".seq\r\nGG\r\n");
-  EXPECT_FALSE(Exists(folder + "\\" + name));
+  const std::string longName = std::string(240, 'n') + ".seq";
+  TempDir dir;
+  const std::string deep = dir / ("plate-" + std::string(120, 'x') + "/" + std::string(120, 'y'));
+  ASSERT_GT(deep.size(), 260u);
+  const struct {
+    std::string folder;
+    std::string name;
+  } cases[] = {{deep, "A01.seq"}, {dir / "named", name}, {dir / "wide", longName}};
+  for (const auto &c : cases) {
+    std::filesystem::create_directories(test::FsPath(c.folder));
+    test::WriteBytes(c.folder + "\\" + c.name, "ACGT");
+    const test::ChildResult result = test::RunCli({"--delete", c.folder, "r\xC3\xA9sultat"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+    EXPECT_EQ(ReadBytes(c.folder + "\\r\xC3\xA9sultat.fasta"), ">" + c.name + "\r\nACGT\r\n");
+    EXPECT_FALSE(Exists(c.folder + "\\" + c.name));
+  }
 }
 
 TEST(Windows, TheChosenFolderCannotBeRenamedWhileARunHoldsIt) {

@@ -227,7 +227,7 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned, File &fi
   for (int attempt = 0; attempt < 100 && handle == nullptr; ++attempt) {
     name = prefix;
     for (int i = 0; i < 6; ++i) name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
-    status = win32::OpenRelative(fd_.Get(), name, GENERIC_WRITE | DELETE | SYNCHRONIZE,
+    status = win32::OpenRelative(fd_.Get(), name, GENERIC_WRITE | SYNCHRONIZE,
                                  FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_CREATE,
                                  FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle);
     if (!status.ok() && status.code != ERROR_ALREADY_EXISTS && status.code != ERROR_FILE_EXISTS) {

@@ -17,27 +17,43 @@ void RestoreConsoleOutputPage() {
   if (consoleOutputPage != 0) ::SetConsoleOutputCP(consoleOutputPage);
 }
 
-bool HasHandle(DWORD which) {
+bool IsConsole(DWORD which) {
   const HANDLE handle = ::GetStdHandle(which);
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode);
 }
 
-bool IsConsole(DWORD which) {
-  DWORD mode = 0;
-  return HasHandle(which) && ::GetConsoleMode(::GetStdHandle(which), &mode);
+// Whether the C runtime's stream stands on a handle that works: a process
+// started without one has none, or one that names nothing.
+bool IsUsable(std::FILE *stream) {
+  const int fd = _fileno(stream);
+  if (fd < 0) return false;
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  ::SetLastError(NO_ERROR);
+  return ::GetFileType(handle) != FILE_TYPE_UNKNOWN || ::GetLastError() == NO_ERROR;
 }
 
 }  // namespace
 
 void OpenMissingStandardStreams() {
   const struct {
-    DWORD which;
     std::FILE *stream;
-    const wchar_t *mode;
-  } streams[] = {{STD_INPUT_HANDLE, stdin, L"rb"}, {STD_OUTPUT_HANDLE, stdout, L"wb"},
-                 {STD_ERROR_HANDLE, stderr, L"wb"}};
+    int fd;
+    DWORD which;
+  } streams[] = {{stdin, 0, STD_INPUT_HANDLE}, {stdout, 1, STD_OUTPUT_HANDLE}, {stderr, 2, STD_ERROR_HANDLE}};
   for (const auto &s : streams) {
-    if (!HasHandle(s.which) || _fileno(s.stream) < 0) _wfreopen(L"NUL", s.mode, s.stream);
+    if (IsUsable(s.stream)) continue;
+    const int nul = _wopen(L"NUL", (s.fd == 0 ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+    if (nul < 0) continue;
+    if (nul != s.fd) {
+      _dup2(nul, s.fd);
+      _close(nul);
+    }
+    ::SetStdHandle(s.which, reinterpret_cast<HANDLE>(_get_osfhandle(s.fd)));
+    // A stream that started without a handle has no descriptor (-2), and
+    // the runtime will not reopen it; it is pointed at the one on NUL.
+    if (_fileno(s.stream) != s.fd) s.stream->_file = s.fd;
   }
 }
 

@@ -126,6 +126,11 @@ std::wstring FinalPath(HANDLE handle, Status &status) {
     const DWORD got = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (got == 0) {
+      // Some implementations (Wine) say "more data" instead of the size.
+      if (::GetLastError() == ERROR_MORE_DATA && buffer.size() < 32768) {
+        buffer.resize(buffer.size() * 4);
+        continue;
+      }
       status = LastErrorStatus();
       return {};
     }
