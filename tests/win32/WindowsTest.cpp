@@ -165,7 +165,10 @@ TEST(Windows, NamesOutsideAsciiAndPathsPastMaxPathGoThroughWhole) {
     std::string folder;
     std::string name;
   } cases[] = {{deep, "A01.seq"}, {dir / "named", name}, {dir / "wide", longName}};
+  // Wine's GetFinalPathNameByHandleW gives no path past MAX_PATH.
+  const bool wine = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
   for (const auto &c : cases) {
+    if (wine && c.folder.size() >= MAX_PATH) continue;
     std::filesystem::create_directories(test::FsPath(c.folder));
     test::WriteBytes(c.folder + "\\" + c.name, "ACGT");
     const test::ChildResult result = test::RunCli({"--delete", c.folder, "r\xC3\xA9sultat"});
