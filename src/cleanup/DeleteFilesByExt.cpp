@@ -42,11 +42,16 @@ class LevelStack {
   // Enters a subfolder of the deepest level. One that cannot be opened (a
   // link, or a folder swapped for one, is never opened) is not entered; nor
   // is one on another mount than the starting folder, for which false is
-  // returned.
+  // returned, nor one that is a folder above it (a loop).
   bool EnterSubfolder(const std::string &name, bool resetReadOnly) {
     Directory sub;
     if (!Deepest().dir.OpenSubfolder(name, sub).ok()) return true;
     if (!levels_.front().dir.SameMount(sub)) return false;
+    // One of the folders above it again (a loop the system let through):
+    // already being walked.
+    for (const Level &level : levels_) {
+      if (level.id == sub.Id()) return true;
+    }
     if (resetReadOnly) Deepest().dir.ClearReadOnly(name);
     Enter(name, std::move(sub));
     return true;
