@@ -9,6 +9,8 @@
 // no part of the output is left, an earlier result keeps its bytes, every
 // sequence file is kept (the deletion is never reached) and nothing outside
 // the folder changes.
+#include <sys/resource.h>
+
 #include <sys/wait.h>
 
 #include <cerrno>

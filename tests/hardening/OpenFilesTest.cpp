@@ -5,6 +5,8 @@
 // a real limit a run either lists nothing or reads everything. The failure
 // of the one open of a sequence file, or of the output, is therefore placed
 // through the platform seam.
+#include <sys/resource.h>
+
 #include <cerrno>
 #include <string>
 #include <vector>
