@@ -108,7 +108,7 @@ int main(int argc, char **argv) {
   } catch (const tw::EAbort &) {
     return kExitStopped;
   } catch (const std::exception &failure) {
-    host.ShowError(tw::ShownMessage(failure.what()));
+    host.ShowError(tw::ShownMessage(tw::MessageOf(failure)));
     return kExitFailed;
   }
 }

@@ -1,10 +1,10 @@
 #include "fasta/BuildRun.h"
 
 #include <climits>
+#include <new>
 
 #include "cleanup/DeleteFilesByExt.h"
 #include "fasta/Failures.h"
-#include "fasta/LineList.h"
 #include "fasta/SeqFile.h"
 #include "platform/Path.h"
 
@@ -15,15 +15,20 @@ int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(
 
 void WriteRecords(BuildRunHost &host, const std::string &folder, FastaFile &output) {
   const StringList &names = host.SeqFileList();
-  LineList lines;
   std::string header = ">";
   for (std::size_t i = 0; i < names.size(); ++i) {
-    host.SetProgressPosition(host.ProgressPosition() + 1);
-    ReadSeqFile(JoinPath(folder, names[i]), lines);
-    header.resize(1);
-    header.append(names[i]);
-    WriteFastaLine(output, header);
-    for (std::size_t line = 0; line < lines.size(); ++line) WriteFastaLine(output, lines[line]);
+    try {
+      host.SetProgressPosition(host.ProgressPosition() + 1);
+      const std::string path = JoinPath(folder, names[i]);
+      File file;
+      OpenSeqFile(path, file);  // a file that cannot be opened gets no header
+      header.resize(1);
+      header.append(names[i]);
+      WriteFastaLine(output, header);
+      ReadSeqFile(file, output, path);
+    } catch (const std::bad_alloc &) {
+      throw EOutOfMemory(AbsolutePath(JoinPath(folder, names[i])));
+    }
   }
 }
 

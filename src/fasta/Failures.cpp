@@ -1,5 +1,7 @@
 #include "fasta/Failures.h"
 
+#include <new>
+
 namespace tw {
 
 std::string InOutErrorMessage(int code) {
@@ -19,5 +21,13 @@ EInOutError::EInOutError(int code) : Failure(InOutErrorMessage(code)), code_(cod
 
 EFOpenError::EFOpenError(const std::string &fullPath, const std::string &systemText)
     : Failure("Cannot open file \"" + fullPath + "\". " + systemText) {}
+
+EOutOfMemory::EOutOfMemory(const std::string &fullPath)
+    : Failure("Cannot read file \"" + fullPath + "\". " + kOutOfMemory) {}
+
+const char *MessageOf(const std::exception &failure) noexcept {
+  if (dynamic_cast<const std::bad_alloc *>(&failure) != nullptr) return kOutOfMemory;
+  return failure.what();
+}
 
 }  // namespace tw

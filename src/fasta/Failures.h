@@ -5,9 +5,12 @@
 //   EInOutError(112) .what() => "I/O error 112"
 //   EFOpenError("/plate/x.seq", "Is a directory")
 //                    .what() => "Cannot open file \"/plate/x.seq\". Is a directory"
+//   EOutOfMemory("/plate/x.seq")
+//                    .what() => "Cannot read file \"/plate/x.seq\". Out of memory"
 //   EAbort()         .what() => "Operation aborted"   (never shown)
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -38,7 +41,21 @@ class EFOpenError : public Failure {
   EFOpenError(const std::string &fullPath, const std::string &systemText);
 };
 
+inline constexpr const char *kOutOfMemory = "Out of memory";
+
+// Memory ran out while the file at fullPath was being read into the output.
+class EOutOfMemory : public Failure {
+ public:
+  explicit EOutOfMemory(const std::string &fullPath);
+};
+
 // The message of an EInOutError of a given code.
 std::string InOutErrorMessage(int code);
+
+// The message a failure carries; memory that ran out where no file was
+// being read has the library's own text, which is no message for a user.
+//   MessageOf(EInOutError(5))    => "File access denied"
+//   MessageOf(std::bad_alloc())  => "Out of memory"
+const char *MessageOf(const std::exception &failure) noexcept;
 
 }  // namespace tw

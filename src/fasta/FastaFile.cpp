@@ -51,6 +51,8 @@ void WriteFastaLineThroughBlocks(FastaFile &file, std::string_view text) {
   if (file.writeThrough && file.pending > 0) WritePending(file);
 }
 
+void WriteFastaBytesThroughBlocks(FastaFile &file, std::string_view bytes) { Put(file, bytes); }
+
 void CloseFastaFile(FastaFile &file) {
   if (file.pending > 0) WritePending(file);
   file.open = false;

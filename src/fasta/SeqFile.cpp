@@ -1,35 +1,53 @@
 #include "fasta/SeqFile.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
+#include <string_view>
 
 #include "fasta/Failures.h"
+#include "fasta/LineSplitter.h"
 #include "platform/ErrorCode.h"
-#include "platform/File.h"
 #include "platform/Path.h"
 
 namespace tw {
 namespace {
 
-constexpr int kErrNotEnoughMemory = 8;
+struct OutputSink {
+  FastaFile &output;
+  void Bytes(std::string_view bytes) { WriteFastaBytes(output, bytes); }
+  void Line(std::string_view rest) { WriteFastaLine(output, rest); }
+};
 
 }  // namespace
 
-void ReadSeqFile(const std::string &path, LineList &lines) {
-  File file;
-  Status status = OpenForReading(path, file);
+void OpenSeqFile(const std::string &path, File &file) {
+  const Status status = OpenForReading(path, file);
   if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
+}
 
-  const std::uint64_t size = file.Size();
-  char *room = nullptr;
-  try {
-    room = lines.Prepare(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc &) {
-    throw EInOutError(kErrNotEnoughMemory);
+SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
+                        std::size_t blockSize) {
+  blockSize = std::max<std::size_t>(blockSize, 1);
+  const std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
+  if (!block) throw EOutOfMemory(AbsolutePath(path));
+
+  LineSplitter splitter;
+  OutputSink sink{output};
+  SeqFileRead read;
+  for (;;) {
+    std::size_t got = 0;
+    const Status status = file.Read(block.get(), blockSize, got);
+    if (!status.ok()) throw EInOutError(status.code);
+    if (got == 0) break;
+    read.bytesRead += got;
+    if (!splitter.Feed(std::string_view(block.get(), got), sink)) {
+      read.cutAtNul = true;
+      break;
+    }
   }
-  status = file.ReadExactly(room, static_cast<std::size_t>(size));
-  if (!status.ok()) throw EInOutError(status.code);
-  lines.SplitPrepared(static_cast<std::size_t>(size));
-  file.Close();  // a read-only descriptor has nothing left to lose
+  splitter.Finish(sink);
+  return read;
 }
 
 }  // namespace tw

@@ -22,7 +22,6 @@ inline constexpr int kErrTooManyOpenFiles = 4;
 inline constexpr int kErrAccessDenied = 5;
 inline constexpr int kErrGeneralFailure = 31;
 inline constexpr int kErrSharingViolation = 32;
-inline constexpr int kErrReadBeyondEnd = 100;
 inline constexpr int kErrDiskFull = 112;
 inline constexpr int kErrInvalidName = 123;
 inline constexpr int kErrFilenameTooLong = 206;
