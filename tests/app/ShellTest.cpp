@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <new>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ TEST(FailureHandler, ShowsEachFailureInTheErrorBoxAndNothingForTheSilentStop) {
        {"Cannot open file \"/plate/x.seq\". Is a directory."}},
       {[] { throw std::runtime_error("Ends in a stop."); }, {"Ends in a stop."}},
       {[] { throw std::runtime_error("Done!!!"); }, {"Done!!!"}},
+      {[] { throw std::bad_alloc(); }, {"Out of memory."}},
       {[] { throw 42; }, {"Unexpected failure."}},
   };
   for (const auto &c : cases) {

@@ -17,10 +17,12 @@ namespace tw::test {
 struct ChildLimits {
   std::optional<rlim_t> fileSize;   // RLIMIT_FSIZE, in bytes (ulimit -f)
   std::optional<rlim_t> openFiles;  // RLIMIT_NOFILE (ulimit -n)
+  std::optional<rlim_t> memory;     // RLIMIT_AS, in bytes (ulimit -v)
   int timeoutSeconds = 60;
 
   static ChildLimits FileSize(rlim_t bytes);
   static ChildLimits OpenFiles(rlim_t descriptors);
+  static ChildLimits Memory(rlim_t bytes);
   static ChildLimits Timeout(int seconds);
 };
 
