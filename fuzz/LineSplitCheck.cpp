@@ -54,13 +54,13 @@ class Cuts {
   std::uint64_t state_;
 };
 
+}  // namespace
+
 std::vector<std::string_view> InBlocksOf(std::string_view input, std::size_t size) {
   std::vector<std::string_view> blocks;
   for (std::size_t at = 0; at < input.size(); at += size) blocks.push_back(input.substr(at, size));
   return blocks;
 }
-
-}  // namespace
 
 std::string NormalisedPrefix(std::string_view input) {
   const std::string_view data = input.substr(0, input.find('\0'));

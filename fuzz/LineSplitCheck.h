@@ -21,6 +21,7 @@
 //   CheckLineSplit("A\r\nB")           => ""
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ std::vector<std::string> ModelLines(std::string_view input);
 
 // The model's lines, each followed by CR LF: the bytes of a record's lines.
 std::string ModelOutput(std::string_view input);
+
+// The input cut into blocks of a size (the last one shorter).
+//   InBlocksOf("ACGTG", 2)  => {"AC", "GT", "G"}
+std::vector<std::string_view> InBlocksOf(std::string_view input, std::size_t size);
 
 // The splitter fed exactly these blocks, against the model of their bytes.
 Finding CheckBlocks(const std::vector<std::string_view> &blocks);

@@ -28,6 +28,7 @@ using Blocks = std::vector<std::string_view>;
 using namespace std::literals;
 using fuzz::CheckBlocks;
 using fuzz::Escaped;
+using fuzz::InBlocksOf;
 using test::ReadBytes;
 using test::TempDir;
 
@@ -35,12 +36,6 @@ std::string Record(const Lines &lines) {
   std::string bytes;
   for (const std::string &line : lines) bytes.append(line).append("\r\n");
   return bytes;
-}
-
-Blocks InBlocksOf(std::string_view text, std::size_t size) {
-  Blocks blocks;
-  for (std::size_t at = 0; at < text.size(); at += size) blocks.push_back(text.substr(at, size));
-  return blocks;
 }
 
 // What the splitter gives for these blocks, written as the output writes it.
