@@ -13,7 +13,7 @@
 //
 //   Feed("AC"), Feed("GT\r"), Feed("\nGG"), Finish()
 //       => Bytes("AC"), Line("GT"), Bytes("GG"), Line("")
-//   Feed("A\n\rB"), Finish()    => Line("A"), Line(""), Line("B")
+//   Feed("A\n\rB"), Finish()    => Line("A"), Line(""), Bytes("B"), Line("")
 //   Feed("A\0B\nC")             => Line("A"), and false: the data has ended
 #pragma once
 
