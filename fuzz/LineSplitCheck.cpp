@@ -37,7 +37,8 @@ std::string Shown(const std::vector<std::string_view> &blocks) {
   return shown + "}";
 }
 
-// A small generator of block sizes, seeded from the input (splitmix64).
+// Block sizes drawn from a splitmix64 generator seeded with the input's
+// FNV-1a hash.
 class Cuts {
  public:
   explicit Cuts(std::string_view input, std::uint64_t round) : state_(round) {
