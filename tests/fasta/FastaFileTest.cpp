@@ -9,7 +9,6 @@
 
 #include "fasta/FastaFile.h"
 #include "fasta/Failures.h"
-#include "fasta/LineList.h"
 #include "fasta/SeqFile.h"
 #include "fasta/ShownMessage.h"
 #include "support/FaultInjection.h"
@@ -52,11 +51,12 @@ std::string ShownFailure(Fn fn) {
   return "no failure";
 }
 
-void WriteRecord(FastaFile &out, const std::string &folder, const std::string &name,
-                 LineList &lines) {
-  ReadSeqFile(folder + "/" + name, lines);
+void WriteRecord(FastaFile &out, const std::string &folder, const std::string &name) {
+  const std::string path = folder + "/" + name;
+  File file;
+  OpenSeqFile(path, file);
   WriteFastaLine(out, ">" + name);
-  for (std::size_t i = 0; i < lines.size(); ++i) WriteFastaLine(out, lines[i]);
+  ReadSeqFile(file, out, path);
 }
 
 // Names in the folder other than those given: what a run left behind.
@@ -79,13 +79,35 @@ TEST(FastaFile, WorkedExampleGivesItsFortyBytesWhateverTheBlock) {
 
   for (std::size_t block : {kFastaBlockSize, std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
     FastaFile out;
-    LineList lines;
     CreateFastaFile(out, dir.dir, "out.fasta", block);
-    for (const char *name : {"a.seq", "b.seq", "c.seq"}) WriteRecord(out, dir.path(), name, lines);
+    for (const char *name : {"a.seq", "b.seq", "c.seq"}) WriteRecord(out, dir.path(), name);
     CloseFastaFile(out);
     EXPECT_EQ(ReadBytes(dir / "out.fasta"), expected) << "block " << block;
   }
   EXPECT_TRUE(Others(dir, {"a.seq", "b.seq", "c.seq", "out.fasta"}).empty());
+}
+
+TEST(FastaFile, ALineWrittenInPiecesGivesTheBytesOfOneWrite) {
+  Folder dir;
+  const std::string longLine(300, 'G');
+  const std::string whole = ">a.seq\r\nACGT\r\n" + longLine + "\r\n\r\nTT\r\n";
+  for (std::size_t block : {kFastaBlockSize, std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+    FastaFile out;
+    CreateFastaFile(out, dir.dir, "out.fasta", block);
+    WriteFastaLine(out, ">a.seq");
+    WriteFastaBytes(out, "AC");
+    WriteFastaBytes(out, "");
+    WriteFastaLine(out, "GT");
+    for (std::size_t at = 0; at < longLine.size(); at += 110) {
+      WriteFastaBytes(out, std::string_view(longLine).substr(at, 110));
+    }
+    WriteFastaLine(out, "");
+    WriteFastaLine(out, "");
+    WriteFastaBytes(out, "TT");
+    WriteFastaLine(out, "");
+    CloseFastaFile(out);
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), whole) << "block " << block;
+  }
 }
 
 TEST(FastaFile, AnExistingResultIsReplacedWholeOnlyAtClose) {
@@ -209,7 +231,8 @@ TEST(FastaFile, LinkToDevFullIsWrittenThroughAndFailsAtOnce) {
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
   EXPECT_TRUE(out.writeThrough);
-  EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, ">a.seq"); }), "I/O error 112.");
+  WriteFastaBytes(out, ">a.");  // a device gets a line at its end, not before
+  EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, "seq"); }), "I/O error 112.");
   EXPECT_TRUE(out.open) << "a failed block leaves the file open";
   EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");
   EXPECT_FALSE(out.handle.IsOpen());

@@ -112,6 +112,12 @@ ChildLimits ChildLimits::OpenFiles(rlim_t descriptors) {
   return limits;
 }
 
+ChildLimits ChildLimits::Memory(rlim_t bytes) {
+  ChildLimits limits;
+  limits.memory = bytes;
+  return limits;
+}
+
 ChildLimits ChildLimits::Timeout(int seconds) {
   ChildLimits limits;
   limits.timeoutSeconds = seconds;
@@ -160,6 +166,7 @@ ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limi
     if (limits.fileSize) SetLimit(RLIMIT_FSIZE, *limits.fileSize);
     if (limits.openFiles) SetLimit(RLIMIT_NOFILE, *limits.openFiles);
     if (limits.permissionBitsBind) DropPermissionOverride();
+    if (limits.memory) SetLimit(RLIMIT_AS, *limits.memory);
     ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
     ::_exit(127);
   }

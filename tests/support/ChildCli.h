@@ -20,10 +20,12 @@ struct ChildLimits {
   // Permission bits bind the child even when it runs as root: its bounding
   // set loses CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH before the exec.
   bool permissionBitsBind = false;
+  std::optional<rlim_t> memory;     // RLIMIT_AS, in bytes (ulimit -v)
   int timeoutSeconds = 60;
 
   static ChildLimits FileSize(rlim_t bytes);
   static ChildLimits OpenFiles(rlim_t descriptors);
+  static ChildLimits Memory(rlim_t bytes);
   static ChildLimits Timeout(int seconds);
   static ChildLimits PermissionBitsBind();
 };
