@@ -78,6 +78,7 @@ TEST(FuzzModels, TheLineModelFollowsTheSplitRule) {
   };
   for (const auto &[input, lines] : cases) EXPECT_EQ(ModelLines(input), lines) << Escaped(input);
   EXPECT_EQ(NormalisedPrefix("A\r\r\nB\n\rC\0D"s), "A\n\nB\n\nC");
+  EXPECT_EQ(ModelOutput("A\rB\n\0C"s), "A\r\nB\r\n");
 }
 
 TEST(FuzzModels, TheExtensionModelFollowsTheDeletionRule) {

@@ -1,23 +1,27 @@
-// Fuzz check of the line split (LineList::Assign), against a model written
-// apart from it.
+// Fuzz check of the streaming line split (LineSplitter), against a model
+// written apart from it.
 //
 // The model takes the input up to its first NUL and writes every line end
 // in it as one LF: CR LF first, then a lone CR or a lone LF, scanning left
 // to right, so that LF CR stays two line ends. Its lines are the pieces
-// between those LFs, without an empty piece after a final LF. The split
-// loses which line end a line had, so the check compares modulo line ends:
-//   - as many lines as the model, each equal to the model's;
-//   - no line holds a CR, LF or NUL;
-//   - the lines, each followed by LF, give back the normalised prefix, with
-//     an LF added when that prefix does not already end in one;
-//   - a list that held other lines before, and the two-step Prepare /
-//     SplitPrepared path, give the same lines as a fresh Assign.
+// between those LFs, without an empty piece after a final LF.
 //
-//   ModelLines("A\n\rB")     => {"A", "", "B"}
-//   ModelLines("A\0B\nC")    => {"A"}
-//   CheckLineSplit("A\r\nB") => ""  (no finding)
+// The check feeds the input to the splitter in blocks, as a file's reads
+// would bring it: whole, a byte at a time, and cut at random places (empty
+// blocks included; the cuts follow from the input, so a finding can be
+// replayed). Each time the pieces the sink receives, written as the output
+// writes them, must give exactly the model's lines, each followed by CR LF;
+// no piece may hold a CR, LF or NUL; and the splitter must report the end
+// of the data exactly when the input holds a NUL, taking nothing after it.
+//
+//   ModelLines("A\n\rB")               => {"A", "", "B"}
+//   ModelLines("A\0B\nC")              => {"A"}
+//   ModelOutput("A\rB")                => "A\r\nB\r\n"
+//   CheckBlocks({"A\r", "", "\nB"})    => ""  (no finding)
+//   CheckLineSplit("A\r\nB")           => ""
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +34,16 @@ namespace tw::fuzz {
 std::string NormalisedPrefix(std::string_view input);
 
 std::vector<std::string> ModelLines(std::string_view input);
+
+// The model's lines, each followed by CR LF: the bytes of a record's lines.
+std::string ModelOutput(std::string_view input);
+
+// The input cut into blocks of a size (the last one shorter).
+//   InBlocksOf("ACGTG", 2)  => {"AC", "GT", "G"}
+std::vector<std::string_view> InBlocksOf(std::string_view input, std::size_t size);
+
+// The splitter fed exactly these blocks, against the model of their bytes.
+Finding CheckBlocks(const std::vector<std::string_view> &blocks);
 
 Finding CheckLineSplit(std::string_view input);
 

@@ -27,7 +27,7 @@ void RunHandler(const std::function<void()> &handler) noexcept {
   } catch (const EAbort &) {
     // The silent stop: the handler has told the user why it stopped.
   } catch (const std::exception &failure) {
-    ShowFailure(failure.what());
+    ShowFailure(MessageOf(failure));
   } catch (...) {
     ShowFailure(kUnexpectedFailure);
   }

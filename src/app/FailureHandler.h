@@ -4,6 +4,7 @@
 //   throw EAbort()                 => nothing is shown (the silent stop)
 //   throw EInOutError(5)           => error box "File access denied."
 //   throw std::runtime_error("x")  => error box "x."
+//   throw std::bad_alloc()         => error box "Out of memory."
 //   throw 42                       => error box "Unexpected failure."
 //
 // A failure ends the handler where it was raised; the error box shows its

@@ -13,7 +13,8 @@
 // area's centre. Under X11 the window manager tells a window's frame only
 // once it has taken the window on, just before the window is first drawn;
 // until then the frame it gave the last window stands in, and the window is
-// placed again as soon as its own frame is known:
+// placed again as soon as its own frame is known, and once more, if it is
+// not where that frame puts it, when it is first exposed:
 //
 //   openbox, screen 1024 x 768, main window 559 x 311 inside a frame of
 //   1, 20, 1, 5 (left, top, right, bottom)
@@ -47,6 +48,10 @@ QMargins FrameOf(const QWidget *window);
 // Call from showEvent, when the platform window exists. The window is placed
 // again once the window manager reports its frame, up to its first exposure.
 void CentreOnScreen(QWidget *window);
+
+// Whether CentreOnScreen may still move the window: from its showing until
+// its first exposure.
+bool PlacementPending(const QWidget *window);
 
 // Shrinks the window so that it fits into the available area with its frame
 // (never below its minimum size). Call before CentreOnScreen.

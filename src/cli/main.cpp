@@ -177,7 +177,7 @@ int main(int argc, char **argv) {
     host.ShowError(std::string("tidewell-cli: ") + failure.what());
     return kExitStreamFailed;
   } catch (const std::exception &failure) {
-    host.ShowError(tw::ShownMessage(failure.what()));
+    host.ShowError(tw::ShownMessage(tw::MessageOf(failure)));
     return kExitFailed;
   }
 }

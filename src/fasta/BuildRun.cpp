@@ -1,11 +1,11 @@
 #include "fasta/BuildRun.h"
 
 #include <climits>
+#include <new>
 
 #include "cleanup/DeleteFilesByExt.h"
 #include "cleanup/FilesRead.h"
 #include "fasta/Failures.h"
-#include "fasta/LineList.h"
 #include "fasta/SeqFile.h"
 #include "platform/ErrorCode.h"
 #include "platform/Path.h"
@@ -32,20 +32,38 @@ void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
   }
 }
 
+// One record: the header, then the file's lines as they are read. What
+// the deletion needs to know of the file is kept in `read`: its state once
+// read, and whether all of its data went in (no NUL cut it short, and it
+// did not change while it was read).
+void WriteRecord(const Directory &dir, const std::string &name, const std::string &path,
+                 FastaFile &output, FilesRead &read) {
+  File file;
+  OpenSeqFile(dir, name, path, file);  // a file that cannot be opened gets no header
+  FileState before;
+  const bool stated = file.State(before).ok();
+  std::string header = ">";
+  header.append(name);
+  WriteFastaLine(output, header);
+  const SeqFileRead got = ReadSeqFile(file, output, path);
+  FileState after;
+  const bool whole = stated && file.State(after).ok() && !got.cutAtNul && after == before &&
+                     got.bytesRead == after.size;
+  read.Add(name, after, whole);
+}
+
 void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &dir,
                   std::string_view folder, const StringList &names, FastaFile &output,
                   FilesRead &read) {
-  LineList lines;
-  std::string header = ">";
   for (const std::string &name : names) {
-    progress.SetPosition(progress.Position() + 1);
-    host.ShowProgress(progress);
-    const SeqFileRead file = ReadSeqFile(dir, name, FullPath(folder, name), lines);
-    header.resize(1);
-    header.append(name);
-    WriteFastaLine(output, header);
-    for (std::size_t line = 0; line < lines.size(); ++line) WriteFastaLine(output, lines[line]);
-    read.Add(name, file.state, file.whole);
+    const std::string path = FullPath(folder, name);
+    try {
+      progress.SetPosition(progress.Position() + 1);
+      host.ShowProgress(progress);
+      WriteRecord(dir, name, path, output, read);
+    } catch (const std::bad_alloc &) {
+      throw EOutOfMemory(path);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "fasta/Failures.h"
 
+#include <new>
+
 #include "platform/ErrorCode.h"
 
 namespace tw {
@@ -46,5 +48,13 @@ std::string WithLineBreaksShown(const std::string &text) {
 ENameError::ENameError(const std::string &fullPath)
     : Failure("Cannot use the file \"" + WithLineBreaksShown(fullPath) +
               "\": its name holds a line break") {}
+
+EOutOfMemory::EOutOfMemory(const std::string &fullPath)
+    : Failure("Cannot read file \"" + fullPath + "\". " + kOutOfMemory) {}
+
+const char *MessageOf(const std::exception &failure) noexcept {
+  if (dynamic_cast<const std::bad_alloc *>(&failure) != nullptr) return kOutOfMemory;
+  return failure.what();
+}
 
 }  // namespace tw

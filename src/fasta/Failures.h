@@ -10,9 +10,12 @@
 //   ENameError("/plate/b.seq\r\n>x.seq")
 //                    .what() => "Cannot use the file \"/plate/b.seq<CR><LF>>x.seq\": its name
 //                                holds a line break"
+//   EOutOfMemory("/plate/x.seq")
+//                    .what() => "Cannot read file \"/plate/x.seq\". Out of memory"
 //   EAbort()         .what() => "Operation aborted"   (never shown)
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -58,7 +61,21 @@ class ENameError : public Failure {
   explicit ENameError(const std::string &fullPath);
 };
 
+inline constexpr const char *kOutOfMemory = "Out of memory";
+
+// Memory ran out while the file at fullPath was being read into the output.
+class EOutOfMemory : public Failure {
+ public:
+  explicit EOutOfMemory(const std::string &fullPath);
+};
+
 // The message of an EInOutError of a given code.
 std::string InOutErrorMessage(int code);
+
+// The message a failure carries; memory that ran out where no file was
+// being read has the library's own text, which is no message for a user.
+//   MessageOf(EInOutError(5))    => "File access denied"
+//   MessageOf(std::bad_alloc())  => "Out of memory"
+const char *MessageOf(const std::exception &failure) noexcept;
 
 }  // namespace tw

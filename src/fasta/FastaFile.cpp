@@ -143,6 +143,8 @@ void WriteFastaLineThroughBlocks(FastaFile &file, std::string_view text) {
   if (file.writeThrough && file.pending > 0) WritePending(file);
 }
 
+void WriteFastaBytesThroughBlocks(FastaFile &file, std::string_view bytes) { Put(file, bytes); }
+
 void CloseFastaFile(FastaFile &file) {
   if (file.failedCode != 0) {
     const int code = file.failedCode;

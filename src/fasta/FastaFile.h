@@ -18,7 +18,8 @@
 //
 //   CreateFastaFile(f, plate, "run1.fasta");
 //   WriteFastaLine(f, ">a.seq");   WriteFastaLine(f, "ACGT");
-//   CloseFastaFile(f);             => plate/run1.fasta holds ">a.seq\r\nACGT\r\n"
+//   WriteFastaBytes(f, "GG");      WriteFastaLine(f, "CC");
+//   CloseFastaFile(f);   => plate/run1.fasta holds ">a.seq\r\nACGT\r\nGGCC\r\n"
 //
 // Each operation raises EInOutError with the code of the failed step.
 #pragma once
@@ -82,9 +83,10 @@ ResultTarget CheckFastaResult(const Directory &folder, const std::string &result
 void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
                      std::size_t blockSize = kFastaBlockSize);
 
-// The general path of WriteFastaLine: a line that fills the block, or a
-// file written through.
+// The general paths of WriteFastaLine and WriteFastaBytes: bytes that fill
+// the block, or a line end on a file written through.
 void WriteFastaLineThroughBlocks(FastaFile &file, std::string_view text);
+void WriteFastaBytesThroughBlocks(FastaFile &file, std::string_view bytes);
 
 // Writes text and the line end CR LF after the bytes written before.
 inline void WriteFastaLine(FastaFile &file, std::string_view text) {
@@ -98,6 +100,18 @@ inline void WriteFastaLine(FastaFile &file, std::string_view text) {
     return;
   }
   WriteFastaLineThroughBlocks(file, text);
+}
+
+// Writes bytes of a line whose end comes later: a line may be written in
+// pieces, WriteFastaBytes for each but the last and WriteFastaLine for the
+// last (maybe empty). A line reaches a file written through at its end.
+inline void WriteFastaBytes(FastaFile &file, std::string_view bytes) {
+  if (bytes.size() < file.blockSize - file.pending) {
+    std::memcpy(file.buffer.get() + file.pending, bytes.data(), bytes.size());
+    file.pending += bytes.size();
+    return;
+  }
+  WriteFastaBytesThroughBlocks(file, bytes);
 }
 
 // Writes the pending bytes, syncs the work file, renames it over the result

@@ -1,53 +1,59 @@
 #include "fasta/SeqFile.h"
 
+#include <algorithm>
+#include <memory>
 #include <new>
+#include <string_view>
 
 #include "fasta/Failures.h"
+#include "fasta/LineSplitter.h"
 #include "platform/ErrorCode.h"
-#include "platform/File.h"
 #include "platform/Path.h"
 
 namespace tw {
 namespace {
 
-void Raise(const Status &status) {
-  if (!status.ok()) throw EInOutError(status.code);
-}
-
-SeqFileRead ReadInto(File &file, LineList &lines) {
-  FileState before;
-  Raise(file.State(before));
-  const std::uint64_t size = before.size;
-  char *room = nullptr;
-  try {
-    room = lines.Prepare(static_cast<std::size_t>(size));
-  } catch (const std::bad_alloc &) {
-    throw EInOutError(kErrNotEnoughMemory);
-  }
-  Raise(file.ReadExactly(room, static_cast<std::size_t>(size)));
-  lines.SplitPrepared(static_cast<std::size_t>(size));
-  SeqFileRead read;
-  Raise(file.State(read.state));
-  read.whole = !lines.cutAtNul() && read.state == before && read.state.size == size;
-  file.Close();  // a read-only descriptor has nothing left to lose
-  return read;
-}
+struct OutputSink {
+  FastaFile &output;
+  void Bytes(std::string_view bytes) { WriteFastaBytes(output, bytes); }
+  void Line(std::string_view rest) { WriteFastaLine(output, rest); }
+};
 
 }  // namespace
 
-void ReadSeqFile(const std::string &path, LineList &lines) {
-  File file;
+void OpenSeqFile(const std::string &path, File &file) {
   const Status status = OpenForReading(path, file);
   if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
-  ReadInto(file, lines);
 }
 
-SeqFileRead ReadSeqFile(const Directory &folder, const std::string &name,
-                        const std::string &fullPath, LineList &lines) {
-  File file;
+void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &fullPath,
+                 File &file) {
   const Status status = folder.OpenForReading(name, file);
   if (!status.ok()) throw EFOpenError(fullPath, StatusText(status));
-  return ReadInto(file, lines);
+}
+
+SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
+                        std::size_t blockSize) {
+  blockSize = std::max<std::size_t>(blockSize, 1);
+  const std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
+  if (!block) throw EOutOfMemory(AbsolutePath(path));
+
+  LineSplitter splitter;
+  OutputSink sink{output};
+  SeqFileRead read;
+  for (;;) {
+    std::size_t got = 0;
+    const Status status = file.Read(block.get(), blockSize, got);
+    if (!status.ok()) throw EInOutError(status.code);
+    if (got == 0) break;
+    read.bytesRead += got;
+    if (!splitter.Feed(std::string_view(block.get(), got), sink)) {
+      read.cutAtNul = true;
+      break;
+    }
+  }
+  splitter.Finish(sink);
+  return read;
 }
 
 }  // namespace tw

@@ -1,39 +1,51 @@
-// Reading a sequence file into lines.
+// Reading a sequence file into the FASTA file.
 //
-// The file is read whole, in one pass of its length, and split by the rule
-// of LineList.h. It is open, with a read lock, only inside the call.
+// OpenSeqFile opens a sequence file for reading, with a read lock held
+// while it is open. ReadSeqFile then reads the open file in fixed blocks to
+// the end it has when that end is reached (never by the size it reported),
+// splits the blocks into lines as they arrive (LineSplitter.h) and writes
+// each line to the output as it goes: memory does not grow with the file.
+// A NUL byte ends the data and the reading.
 //
-//   ReadSeqFile("/plate/a.seq", lines)  => lines == {"ACGT", "GG"}
-//   ReadSeqFile("/plate/sub.seq", lines)
+//   OpenSeqFile("/plate/a.seq", file)      ("ACGT\nGG" on disk)
+//   ReadSeqFile(file, out, "/plate/a.seq")
+//       => out gets "ACGT\r\nGG\r\n"; {bytesRead 7, cutAtNul false}
+//   OpenSeqFile("/plate/sub.seq", file)
 //       => EFOpenError "Cannot open file \"/plate/sub.seq\". Is a directory"
 //
-// A file that cannot be opened raises EFOpenError and leaves the list as it
-// was. A read that fails after the file was opened, or that ends before the
-// length the file had when opened, raises EInOutError (the code of the
-// failure, or 100 "Read beyond end of file"), with the list emptied: never
-// silently short data.
+// A read that fails raises EInOutError with its code, after the lines
+// before it went to the output; a write that fails raises the output's
+// EInOutError. No memory for the block raises EOutOfMemory naming the file
+// (path, made absolute).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
-#include "fasta/LineList.h"
+#include "fasta/FastaFile.h"
 #include "platform/Directory.h"
+#include "platform/File.h"
 
 namespace tw {
 
-void ReadSeqFile(const std::string &path, LineList &lines);
+// The block a sequence file is read in.
+inline constexpr std::size_t kSeqBlockSize = std::size_t{256} << 10;
 
-// What reading a file found: its state once read, and whether all of its
-// data went into the lines: no NUL byte cut it short, and it did not change
-// while it was read.
 struct SeqFileRead {
-  FileState state;
-  bool whole = false;
+  std::uint64_t bytesRead = 0;  // up to the end of the block that held a NUL
+  bool cutAtNul = false;        // a NUL ended the data: it and all after it left out
 };
 
-// The same for the entry `name` of an open folder; failures name the file
-// by fullPath.
-SeqFileRead ReadSeqFile(const Directory &folder, const std::string &name,
-                        const std::string &fullPath, LineList &lines);
+// Raises EFOpenError with the absolute path and the system's text.
+void OpenSeqFile(const std::string &path, File &file);
+
+// The same for the entry `name` of an open folder (a link is followed);
+// failures name the file by fullPath.
+void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &fullPath,
+                 File &file);
+
+SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
+                        std::size_t blockSize = kSeqBlockSize);
 
 }  // namespace tw

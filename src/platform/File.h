@@ -46,9 +46,11 @@ class File {
   // Writes all of data, retrying EINTR and continuing short writes.
   Status Write(const char *data, std::size_t size);
 
-  // Reads exactly `size` bytes from the current position into `buffer`.
-  // Fewer bytes before the end of the file give code 100 (read beyond end).
-  Status ReadExactly(char *buffer, std::size_t size);
+  // Reads up to `size` bytes from the current position into `buffer`,
+  // retrying EINTR; got == 0 at the end of the file. A file is read to the
+  // end it has when that end is reached, whatever its size at opening.
+  //   "ACGTGG", Read(buffer, 4, got)  => got == 4, then 2, then 0
+  Status Read(char *buffer, std::size_t size, std::size_t &got);
 
   // The file's identity, size and modification time now.
   Status State(FileState &state) const;

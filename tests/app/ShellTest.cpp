@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <new>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ TEST(FailureHandler, ShowsEachFailureInTheErrorBoxAndNothingForTheSilentStop) {
        {"Cannot open file \"/plate/x.seq\". Is a directory."}},
       {[] { throw std::runtime_error("Ends in a stop."); }, {"Ends in a stop."}},
       {[] { throw std::runtime_error("Done!!!"); }, {"Done!!!"}},
+      {[] { throw std::bad_alloc(); }, {"Out of memory."}},
       {[] { throw 42; }, {"Unexpected failure."}},
   };
   for (const auto &c : cases) {

@@ -6,6 +6,8 @@
 
 #include "fasta/BuildRun.h"
 #include "fasta/FakeHost.h"
+#include "fasta/SeqFile.h"
+#include "fuzz/LineSplitCheck.h"
 #include "support/FaultInjection.h"
 #include "support/SystemTexts.h"
 #include "support/TempDir.h"
@@ -87,6 +89,38 @@ TEST(BuildRun, CompleteRunWritesEveryRecordInListingOrder) {
   ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
   EXPECT_EQ(host.max, 3);
   EXPECT_EQ(host.position, 3);
+}
+
+// Line ends and NULs where one read block of a file meets the next give the
+// same records through the window's 128-byte blocks and tidewell-cli's.
+TEST(BuildRun, RecordsDoNotDependOnWhereTheBlocksEnd) {
+  using namespace std::string_literals;
+  TempDir dir;
+  const std::size_t edge = kSeqBlockSize;
+  const std::pair<std::string, std::string> files[] = {
+      {"edge.seq", std::string(edge - 1, 'A') + "\r\nGG"},          // CR | LF
+      {"lfcr.seq", std::string(edge - 1, 'T') + "\n\rx"},           // LF | CR
+      {"long.seq", std::string(3 * edge + 5, 'C') + "\n\rT\r"},     // a line of four blocks
+      {"nul.seq", std::string(edge, 'G') + "\0after\n"s},           // NUL first in a block
+  };
+  std::string expected;
+  for (const auto &[name, bytes] : files) {
+    dir.Write(name, bytes);
+    expected += ">" + name + "\r\n" + fuzz::ModelOutput(bytes);
+  }
+
+  struct BlockHost : FakeHost {
+    std::size_t block = kFastaBlockSize;
+    std::size_t OutputBlockSize() const override { return block; }
+  };
+  for (const std::size_t block : {kFastaBlockSize, std::size_t{1} << 20}) {
+    BlockHost host;
+    host.folder = dir.path();
+    host.resultName = "out";
+    host.block = block;
+    ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+    EXPECT_TRUE(ReadBytes(dir / "out.fasta") == expected) << "block " << block;
+  }
 }
 
 TEST(BuildRun, DeletionComesOnlyAfterTheOutputIsClosed) {

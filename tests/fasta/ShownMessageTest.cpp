@@ -1,3 +1,5 @@
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "fasta/Failures.h"
@@ -30,6 +32,13 @@ TEST(ShownMessage, InOutErrorMessagesByCode) {
       {112, "I/O error 112"},          {1117, "I/O error 1117"},
   };
   for (const auto &[code, message] : cases) EXPECT_STREQ(EInOutError(code).what(), message);
+}
+
+TEST(ShownMessage, MemoryThatRunsOutIsShownInWords) {
+  EXPECT_EQ(ShownMessage(MessageOf(EOutOfMemory("/plate/a.seq"))),
+            "Cannot read file \"/plate/a.seq\". Out of memory.");
+  EXPECT_EQ(ShownMessage(MessageOf(std::bad_alloc())), "Out of memory.");
+  EXPECT_EQ(ShownMessage(MessageOf(EInOutError(5))), "File access denied.");
 }
 
 }  // namespace

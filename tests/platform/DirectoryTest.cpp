@@ -140,9 +140,10 @@ TEST(Directory, StaysTheFolderOpenedWhateverItsPathComesToMean) {
   for (const Directory *d : {&folder, static_cast<const Directory *>(&copy)}) {
     File file;
     ASSERT_TRUE(d->OpenForReading("a.seq", file).ok());
-    char bytes[5];
-    ASSERT_TRUE(file.ReadExactly(bytes, 5).ok());
-    EXPECT_EQ(std::string(bytes, 5), "first");
+    char bytes[8];
+    std::size_t got = 0;
+    ASSERT_TRUE(file.Read(bytes, sizeof bytes, got).ok());
+    EXPECT_EQ(std::string(bytes, got), "first");
     EXPECT_EQ(d->Id(), folder.Id());
   }
 }

@@ -39,14 +39,30 @@ TEST(File, OpenForReadingRefusesWhatIsNotARegularFile) {
   }
 }
 
-TEST(File, ReadExactlyReportsAFileThatEndsEarly) {
+TEST(File, ReadGivesWhatIsThereUpToTheEndOfTheFile) {
   TempDir dir;
-  const std::string path = dir.Write("a.seq", "ACGT");
+  const std::string path = dir.Write("a.seq", "ACGTGG");
   File file;
   ASSERT_TRUE(OpenForReading(path, file).ok());
-  EXPECT_EQ(file.Size(), 4u);
+  EXPECT_EQ(file.Size(), 6u);
   char buffer[8];
-  EXPECT_EQ(file.ReadExactly(buffer, 8).code, kRuntimeReadBeyondEnd);
+  std::size_t got = 99;
+  ASSERT_TRUE(file.Read(buffer, 4, got).ok());
+  EXPECT_EQ(std::string(buffer, got), "ACGT");
+  ASSERT_TRUE(file.Read(buffer, 8, got).ok());
+  EXPECT_EQ(std::string(buffer, got), "GG");
+  ASSERT_TRUE(file.Read(buffer, 8, got).ok());
+  EXPECT_EQ(got, 0u) << "the end of the file";
+  {
+    test::FailCall interrupted(test::SysCall::Read, EINTR);
+    ASSERT_TRUE(file.Read(buffer, 8, got).ok());
+    EXPECT_EQ(interrupted.calls(), 2);
+  }
+  {
+    test::FailCall io(test::SysCall::Read, EIO);
+    EXPECT_EQ(file.Read(buffer, 8, got).code, kErrIoDevice);
+    EXPECT_EQ(got, 0u);
+  }
 }
 
 TEST(File, InterruptedCallsAreRetriedAndOtherFailuresReported) {

@@ -137,6 +137,7 @@ ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limi
     if (limits.fileSize) SetLimit(RLIMIT_FSIZE, *limits.fileSize);
     if (limits.openFiles) SetLimit(RLIMIT_NOFILE, *limits.openFiles);
     if (limits.permissionBitsBind) DropPermissionOverride();
+    if (limits.memory) SetLimit(RLIMIT_AS, *limits.memory);
     ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
     ::_exit(127);
   }

@@ -21,10 +21,12 @@ struct ChildLimits {
   // Permission bits bind the child even when it runs as root: its bounding
   // set loses CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH before the exec.
   bool permissionBitsBind = false;
+  std::optional<std::uint64_t> memory;  // RLIMIT_AS, in bytes (ulimit -v)
   int timeoutSeconds = 60;
 
   static ChildLimits FileSize(std::uint64_t bytes);
   static ChildLimits OpenFiles(std::uint64_t descriptors);
+  static ChildLimits Memory(std::uint64_t bytes);
   static ChildLimits Timeout(int seconds);
   static ChildLimits PermissionBitsBind();
 };

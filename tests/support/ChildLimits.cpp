@@ -14,6 +14,12 @@ ChildLimits ChildLimits::OpenFiles(std::uint64_t descriptors) {
   return limits;
 }
 
+ChildLimits ChildLimits::Memory(std::uint64_t bytes) {
+  ChildLimits limits;
+  limits.memory = bytes;
+  return limits;
+}
+
 ChildLimits ChildLimits::Timeout(int seconds) {
   ChildLimits limits;
   limits.timeoutSeconds = seconds;

@@ -95,19 +95,17 @@ Status File::Write(const char *data, std::size_t size) {
   return Status::Ok();
 }
 
-Status File::ReadExactly(char *buffer, std::size_t size) {
-  while (size > 0) {
-    const std::size_t chunk = size < SSIZE_MAX ? size : static_cast<std::size_t>(SSIZE_MAX);
-    const ssize_t got = sys::Sys().read(fd_.Get(), buffer, chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return StatusFromErrno(errno);
+Status File::Read(char *buffer, std::size_t size, std::size_t &got) {
+  got = 0;
+  const std::size_t chunk = size < SSIZE_MAX ? size : static_cast<std::size_t>(SSIZE_MAX);
+  for (;;) {
+    const ssize_t count = sys::Sys().read(fd_.Get(), buffer, chunk);
+    if (count >= 0) {
+      got = static_cast<std::size_t>(count);
+      return Status::Ok();
     }
-    if (got == 0) return {kRuntimeReadBeyondEnd, 0, "Read beyond end of file"};
-    buffer += got;
-    size -= static_cast<std::size_t>(got);
+    if (errno != EINTR) return StatusFromErrno(errno);
   }
-  return Status::Ok();
 }
 
 Status File::Sync() { return posix::SyncDescriptor(sys::Sys().fdatasync, fd_.Get()); }

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QWindow>
 
+#include <utility>
+
 #include "../GuiSupport.h"
+#include "app/ScreenPlacement.h"
 
 namespace tw::test {
 namespace {
@@ -53,15 +56,16 @@ std::optional<WindowManagerView> ViewOf(WId window) {
 
 std::optional<WindowManagerView> SettledViewOf(QWidget *window) {
   std::optional<WindowManagerView> view;
+  std::optional<WindowManagerView> before;
   WaitUntil([&] {
     const QWindow *handle = window->windowHandle();
-    if (handle == nullptr || !handle->isExposed() || handle->frameMargins().isNull())
-      return false;
-    view = ViewOf(window->winId());
+    if (handle == nullptr || !handle->isExposed() || PlacementPending(window)) return false;
+    before = std::exchange(view, ViewOf(window->winId()));
     if (!view) return false;
+    // Exact but for rounding: one of Qt's pixels is scale pixels of the screen.
     const qreal scale = window->devicePixelRatio();
-    const QPoint wanted = window->geometry().topLeft() * scale;
-    return (view->client.topLeft() - wanted).manhattanLength() <= 2 * scale;
+    const QPoint placed = window->geometry().topLeft() * scale;
+    return (view->client.topLeft() - placed).manhattanLength() < scale && before == view;
   });
   return view;
 }

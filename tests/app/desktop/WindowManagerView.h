@@ -21,13 +21,15 @@ struct WindowManagerView {
   QRect client;
   QMargins frame;
   QRect Outer() const { return client.marginsAdded(frame); }
+  friend bool operator==(const WindowManagerView &, const WindowManagerView &) = default;
 };
 
 // Empty when the window manager has not framed the window (yet).
 std::optional<WindowManagerView> ViewOf(WId window);
 
-// Waits until the window manager has framed the window and shows it where
-// Qt has it (the last placement done).
+// Waits until the program has placed the window for good and the window
+// manager shows it there: the window exposed, no placement pending, the
+// frame published, and the window where Qt has it in two readings in a row.
 std::optional<WindowManagerView> SettledViewOf(QWidget *window);
 
 std::optional<QRect> WorkArea();

@@ -1,0 +1,132 @@
+// Splitting a stream of bytes into lines as its blocks arrive.
+//
+// The split rule: CR LF, a lone LF and a lone CR each end a line; LF CR is
+// two line ends; a last line without a line end is a line like the others;
+// a line end at the very end adds no empty line; a NUL byte ends the data.
+// Blocks may end anywhere, and may be empty: a CR at the end of one block
+// and an LF at the start of the next are one line end.
+//
+// Lines go to a sink as they are found, without a copy; a line that runs
+// over the end of a block reaches it in pieces:
+//   sink.Bytes(piece)  bytes of a line that goes on in a later block
+//   sink.Line(rest)    the line's last bytes (maybe none), then its end
+//
+//   Feed("AC"), Feed("GT\r"), Feed("\nGG"), Finish()
+//       => Bytes("AC"), Line("GT"), Bytes("GG"), Line("")
+//   Feed("A\n\rB"), Finish()    => Line("A"), Line(""), Bytes("B"), Line("")
+//   Feed("A\0B\nC")             => Line("A"), and false: the data has ended
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tw {
+
+namespace line_ends {
+
+inline bool EndsLine(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+
+// Bit i set when p[i] is CR, LF or NUL, for the 64 bytes at p.
+inline std::uint64_t Mask64(const char *p) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i nul = _mm_setzero_si128();
+  std::uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                     _mm_cmpeq_epi8(v, nul));
+    mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * k);
+  }
+  return mask;
+#else
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(EndsLine(p[i])) << i;
+  return mask;
+#endif
+}
+
+}  // namespace line_ends
+
+class LineSplitter {
+ public:
+  // Splits one block. False once a NUL has ended the data: nothing after
+  // it, in this block or a later one, is looked at.
+  template <class Sink>
+  bool Feed(std::string_view block, Sink &sink);
+
+  // At the end of the data: ends the line the last block left open.
+  template <class Sink>
+  void Finish(Sink &sink);
+
+  bool ended() const { return ended_; }  // a NUL ended the data
+
+ private:
+  bool open_ = false;     // bytes of a line went to the sink, its end has not
+  bool afterCr_ = false;  // the last block ended in a CR: an LF may follow
+  bool ended_ = false;
+};
+
+template <class Sink>
+bool LineSplitter::Feed(std::string_view block, Sink &sink) {
+  if (ended_) return false;
+  const char *text = block.data();
+  const std::size_t size = block.size();
+  std::size_t pos = 0;  // start of the current line in this block
+  if (afterCr_ && size > 0) {
+    afterCr_ = false;
+    if (text[0] == '\n') pos = 1;
+  }
+
+  // Handles the CR, LF or NUL at i; false when the data ends there.
+  const auto lineEnd = [&](std::size_t i) {
+    if (i < pos) return true;  // the LF of a CR LF, already stepped over
+    if (text[i] == '\0') {
+      if (open_ || i > pos) sink.Line(std::string_view(text + pos, i - pos));
+      open_ = false;
+      ended_ = true;
+      return false;
+    }
+    sink.Line(std::string_view(text + pos, i - pos));
+    open_ = false;
+    pos = i + 1;
+    if (text[i] == '\r') {
+      if (pos == size) {
+        afterCr_ = true;
+      } else if (text[pos] == '\n') {
+        ++pos;
+      }
+    }
+    return true;
+  };
+
+  // Line ends are found 64 bytes at a time and taken bit by bit.
+  std::size_t at = 0;
+  for (; at + 64 <= size; at += 64) {
+    for (std::uint64_t mask = line_ends::Mask64(text + at); mask != 0; mask &= mask - 1) {
+      if (!lineEnd(at + static_cast<std::size_t>(__builtin_ctzll(mask)))) return false;
+    }
+  }
+  for (std::size_t i = at; i < size; ++i) {
+    if (line_ends::EndsLine(text[i]) && !lineEnd(i)) return false;
+  }
+  if (pos < size) {
+    sink.Bytes(std::string_view(text + pos, size - pos));
+    open_ = true;
+  }
+  return true;
+}
+
+template <class Sink>
+void LineSplitter::Finish(Sink &sink) {
+  if (open_) sink.Line(std::string_view(""));  // never a null pointer, even for no bytes
+  open_ = false;
+}
+
+}  // namespace tw
