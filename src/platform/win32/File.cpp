@@ -93,15 +93,12 @@ Status File::Write(const char *data, std::size_t size) {
   return Status::Ok();
 }
 
-Status File::ReadExactly(char *buffer, std::size_t size) {
-  while (size > 0) {
-    const DWORD chunk = static_cast<DWORD>(std::min(size, win32::kMaxChunk));
-    DWORD got = 0;
-    if (!win32::sys::Sys().readFile(fd_.Get(), buffer, chunk, &got)) return win32::LastErrorStatus();
-    if (got == 0) return {kRuntimeReadBeyondEnd, 0, "Read beyond end of file"};
-    buffer += got;
-    size -= got;
-  }
+Status File::Read(char *buffer, std::size_t size, std::size_t &got) {
+  got = 0;
+  const DWORD chunk = static_cast<DWORD>(std::min(size, win32::kMaxChunk));
+  DWORD count = 0;
+  if (!win32::sys::Sys().readFile(fd_.Get(), buffer, chunk, &count)) return win32::LastErrorStatus();
+  got = count;
   return Status::Ok();
 }
 
