@@ -204,8 +204,8 @@ TEST(FastaFile, OutputReachesTheWorkFileInWholeBlocks) {
     WriteFastaLine(out, line);
     written += line.size() + 2;
     const off_t size = SizeOnDisk(work);
-    EXPECT_EQ(size % 128, 0) << "after line " << i;
-    EXPECT_EQ(static_cast<std::size_t>(size), written / 128 * 128);
+    EXPECT_EQ(static_cast<std::size_t>(size) % kFastaBlockSize, 0u) << "after line " << i;
+    EXPECT_EQ(static_cast<std::size_t>(size), written / kFastaBlockSize * kFastaBlockSize);
   }
   CloseFastaFile(out);
   EXPECT_EQ(static_cast<std::size_t>(SizeOnDisk(dir / "out.fasta")), written);
@@ -215,8 +215,8 @@ TEST(FastaFile, AnOutputOfExactly128BytesIsOnDiskBeforeClose) {
   Folder dir;
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
-  WriteFastaLine(out, std::string(126, 'C'));
-  EXPECT_EQ(SizeOnDisk(dir / out.workName), 128);
+  WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'C'));
+  EXPECT_EQ(static_cast<std::size_t>(SizeOnDisk(dir / out.workName)), kFastaBlockSize);
   EXPECT_EQ(out.pending, 0u);
   {
     test::FailCall noMoreWrites(test::SysCall::Write, EIO, 1, true);
@@ -245,10 +245,10 @@ TEST(FastaFile, AFailedBlockIsLostAndTheFileNeverBecomesTheResult) {
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
   test::FailCall secondWrite(test::SysCall::Write, ENOSPC, 2);
-  WriteFastaLine(out, std::string(126, 'A'));  // block 1
-  EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, std::string(126, 'G')); }), "I/O error 112.");
+  WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'A'));  // block 1
+  EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'G')); }), "I/O error 112.");
   EXPECT_EQ(out.pending, 0u);
-  EXPECT_EQ(ReadBytes(dir / out.workName), std::string(126, 'A') + "\r\n")
+  EXPECT_EQ(ReadBytes(dir / out.workName), std::string(kFastaBlockSize - 2, 'A') + "\r\n")
       << "the blocks before it stay";
   WriteFastaLine(out, "T");
   EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");

@@ -16,6 +16,7 @@
 #include "fasta/SeqFile.h"
 #include "fuzz/Finding.h"
 #include "fuzz/LineSplitCheck.h"
+#include "fuzz/SplitCases.h"
 #include "platform/Path.h"
 #include "platform/posix/SysCalls.h"
 #include "support/FaultInjection.h"
@@ -57,27 +58,7 @@ std::string Split(const Blocks &blocks) {
 constexpr std::size_t kBlockSizes[] = {1, 2, 3, 7, 64, 65, 1 << 20};
 
 TEST(SeqFile, SplitRuleWhateverTheBlocks) {
-  struct Case {
-    std::string bytes;
-    Lines lines;
-  };
-  const std::string longLine(100, 'A');  // beyond one 64-byte scan
-  const Case cases[] = {
-      {"", {}},
-      {"ACGT", {"ACGT"}},
-      {"ACGT\r\n", {"ACGT"}},
-      {"ACGT\nGG", {"ACGT", "GG"}},
-      {"A\rB", {"A", "B"}},
-      {"A\r\n\r\n", {"A", ""}},
-      {"A\n\rB", {"A", "", "B"}},
-      {"A\r\r\nB", {"A", "", "B"}},
-      {"\r\n", {""}},
-      {"A\0B\nC"s, {"A"}},
-      {"\0ACGT\n"s, {}},
-      {longLine + "\n" + longLine + "\0tail"s, {longLine, longLine}},
-      {"\xEF\xBB\xBF>x \t\n\x80\xFF", {"\xEF\xBB\xBF>x \t", "\x80\xFF"}},
-  };
-  for (const Case &c : cases) {
+  for (const fuzz::SplitCase &c : fuzz::SplitCases()) {
     for (const std::size_t size : kBlockSizes) {
       EXPECT_EQ(Split(InBlocksOf(c.bytes, size)), Record(c.lines))
           << Escaped(c.bytes) << " in blocks of " << size;
