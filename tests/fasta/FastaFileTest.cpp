@@ -118,8 +118,8 @@ TEST(FastaFile, AnExistingResultIsReplacedWholeOnlyAtClose) {
   CreateFastaFile(out, dir.dir, "out.fasta");
   WriteFastaLine(out, std::string(300, 'A'));
   EXPECT_EQ(ReadBytes(path), std::string(1000, 'X')) << "untouched while the run writes";
-  EXPECT_EQ(out.workName.rfind(".out.fasta.tidewell-", 0), 0u);
-  EXPECT_EQ(SizeOnDisk(dir / out.workName), 256);
+  EXPECT_EQ(out.WorkName().rfind(".out.fasta.tidewell-", 0), 0u);
+  EXPECT_EQ(SizeOnDisk(dir / out.WorkName()), 256);
   CloseFastaFile(out);
   EXPECT_EQ(ReadBytes(path), std::string(300, 'A') + "\r\n");
   EXPECT_EQ(PermissionsOf(path), 0640u) << "the permissions of the file replaced";
@@ -155,7 +155,7 @@ TEST(FastaFile, RefusalsComeBeforeAnythingChanges) {
   for (const Case &c : cases) {
     FastaFile out;
     EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, dir.dir, c.name); }), c.shown) << c.name;
-    EXPECT_FALSE(out.open);
+    EXPECT_FALSE(out.IsOpen());
   }
   EXPECT_EQ(dir.dir.Entries(), before);
   EXPECT_EQ(ReadBytes(dir / "ro.fasta"), "precious");
@@ -197,7 +197,7 @@ TEST(FastaFile, OutputReachesTheWorkFileInWholeBlocks) {
   Folder dir;
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
-  const std::string work = dir / out.workName;
+  const std::string work = dir / out.WorkName();
   std::size_t written = 0;
   for (int i = 0; i < 50; ++i) {
     const std::string line(static_cast<std::size_t>(i % 13) * 7, 'A');
@@ -216,8 +216,8 @@ TEST(FastaFile, AnOutputOfExactly128BytesIsOnDiskBeforeClose) {
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
   WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'C'));
-  EXPECT_EQ(static_cast<std::size_t>(SizeOnDisk(dir / out.workName)), kFastaBlockSize);
-  EXPECT_EQ(out.pending, 0u);
+  EXPECT_EQ(static_cast<std::size_t>(SizeOnDisk(dir / out.WorkName())), kFastaBlockSize);
+  EXPECT_EQ(out.Pending(), 0u);
   {
     test::FailCall noMoreWrites(test::SysCall::Write, EIO, 1, true);
     CloseFastaFile(out);
@@ -230,12 +230,12 @@ TEST(FastaFile, LinkToDevFullIsWrittenThroughAndFailsAtOnce) {
   ASSERT_EQ(::symlink("/dev/full", (dir / "out.fasta").c_str()), 0);
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
-  EXPECT_TRUE(out.writeThrough);
+  EXPECT_TRUE(out.WritesThrough());
   WriteFastaBytes(out, ">a.");  // a device gets a line at its end, not before
   EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, "seq"); }), "I/O error 112.");
-  EXPECT_TRUE(out.open) << "a failed block leaves the file open";
+  EXPECT_TRUE(out.IsOpen()) << "a failed block leaves the file open";
   EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");
-  EXPECT_FALSE(out.handle.IsOpen());
+  EXPECT_FALSE(out.IsOpen());
   EXPECT_TRUE(Others(dir, {"out.fasta"}).empty());
 }
 
@@ -247,8 +247,8 @@ TEST(FastaFile, AFailedBlockIsLostAndTheFileNeverBecomesTheResult) {
   test::FailCall secondWrite(test::SysCall::Write, ENOSPC, 2);
   WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'A'));  // block 1
   EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'G')); }), "I/O error 112.");
-  EXPECT_EQ(out.pending, 0u);
-  EXPECT_EQ(ReadBytes(dir / out.workName), std::string(kFastaBlockSize - 2, 'A') + "\r\n")
+  EXPECT_EQ(out.Pending(), 0u);
+  EXPECT_EQ(ReadBytes(dir / out.WorkName()), std::string(kFastaBlockSize - 2, 'A') + "\r\n")
       << "the blocks before it stay";
   WriteFastaLine(out, "T");
   EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");
@@ -285,7 +285,7 @@ TEST(FastaFile, FailuresAtCloseLeaveOneWholeResultAndNoWorkFile) {
       EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), c.shown);
     }
     DiscardFastaFile(out);  // what the run does after a failure
-    EXPECT_FALSE(out.handle.IsOpen());
+    EXPECT_FALSE(out.IsOpen());
     EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.result);
     EXPECT_TRUE(Others(dir, {"out.fasta"}).empty());
   }
