@@ -16,6 +16,7 @@
 #include "fuzz/ExtensionRuleCheck.h"
 #include "fuzz/LineSplitCheck.h"
 #include "fuzz/MessageRuleCheck.h"
+#include "fuzz/SplitCases.h"
 
 namespace tw::fuzz {
 namespace {
@@ -62,21 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
 
 TEST(FuzzModels, TheLineModelFollowsTheSplitRule) {
   using namespace std::string_literals;
-  const std::pair<std::string, Strings> cases[] = {
-      {"", {}},
-      {"ACGT", {"ACGT"}},
-      {"ACGT\r\n", {"ACGT"}},
-      {"ACGT\nGG", {"ACGT", "GG"}},
-      {"A\rB", {"A", "B"}},
-      {"A\r\n\r\n", {"A", ""}},
-      {"A\n\rB", {"A", "", "B"}},
-      {"A\r\r\nB", {"A", "", "B"}},
-      {"\r\n", {""}},
-      {"A\0B\nC"s, {"A"}},
-      {"\0ACGT"s, {}},
-      {"\n\n", {"", ""}},
-  };
-  for (const auto &[input, lines] : cases) EXPECT_EQ(ModelLines(input), lines) << Escaped(input);
+  for (const SplitCase &c : SplitCases()) EXPECT_EQ(ModelLines(c.bytes), c.lines) << Escaped(c.bytes);
   EXPECT_EQ(NormalisedPrefix("A\r\r\nB\n\rC\0D"s), "A\n\nB\n\nC");
   EXPECT_EQ(ModelOutput("A\rB\n\0C"s), "A\r\nB\r\n");
 }

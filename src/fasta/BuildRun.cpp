@@ -196,7 +196,7 @@ void RunFastaBuild(BuildRunHost &host) {
 
   // Output written through to a device (/dev/null, a terminal) keeps no
   // copy of the sequences, so their files are never deleted after it.
-  if (host.DeleteOption() && !output.writeThrough) {
+  if (host.DeleteOption() && !output.WritesThrough()) {
     host.AppendLog(kLogDeleting);
     DeleteSeqFiles(host, dir, folder, read);
   }

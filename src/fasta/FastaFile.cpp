@@ -21,25 +21,29 @@ void Raise(const Status &status) {
   if (!status.ok()) throw EInOutError(status.code);
 }
 
-void WritePending(FastaFile &file) {
-  const std::size_t count = file.pending;
-  file.pending = 0;  // a failed block is lost, the file stays open
-  const Status status = file.handle.Write(file.buffer.get(), count);
+}  // namespace
+
+void FastaFileBlocks::WritePending(FastaFile &file) {
+  const std::size_t count = file.pending_;
+  file.pending_ = 0;  // a failed block is lost, the file stays open
+  const Status status = file.handle_.Write(file.buffer_.get(), count);
   if (!status.ok()) {
-    if (file.failedCode == 0) file.failedCode = status.code;
+    if (file.failedCode_ == 0) file.failedCode_ = status.code;
     throw EInOutError(status.code);
   }
 }
 
-void Put(FastaFile &file, std::string_view bytes) {
+void FastaFileBlocks::Put(FastaFile &file, std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t take = std::min(bytes.size(), file.blockSize - file.pending);
-    std::memcpy(file.buffer.get() + file.pending, bytes.data(), take);
-    file.pending += take;
+    const std::size_t take = std::min(bytes.size(), file.blockSize_ - file.pending_);
+    std::memcpy(file.buffer_.get() + file.pending_, bytes.data(), take);
+    file.pending_ += take;
     bytes.remove_prefix(take);
-    if (file.pending == file.blockSize) WritePending(file);
+    if (file.pending_ == file.blockSize_) WritePending(file);
   }
 }
+
+namespace {
 
 std::uint64_t Fnv1a(std::string_view text) {
   std::uint64_t hash = 14695981039346656037ull;
@@ -110,81 +114,76 @@ ResultTarget CheckFastaResult(const Directory &folder, const std::string &result
 void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
                      std::size_t blockSize) {
   DiscardFastaFile(file);
-  file.resultName = resultName;
-  file.workName.clear();
-  file.keepPermissions = false;
-  file.failedCode = 0;
-  file.writeThrough = false;
-  file.blockSize = std::max<std::size_t>(blockSize, 1);
-  file.buffer.reset(new char[file.blockSize]);  // no need to clear it
+  file.resultName_ = resultName;
+  file.workName_.clear();
+  file.keepPermissions_ = false;
+  file.failedCode_ = 0;
+  file.writeThrough_ = false;
+  file.blockSize_ = std::max<std::size_t>(blockSize, 1);
+  file.buffer_.reset(new char[file.blockSize_]);  // no need to clear it
 
   const ResultTarget target = CheckFastaResult(folder, resultName);
-  file.folder = &folder;
+  file.folder_ = &folder;
   if (target.kind == ResultTarget::Device) {
-    Raise(folder.OpenDevice(resultName, file.handle));
-    file.writeThrough = true;
-    file.open = true;
+    Raise(folder.OpenDevice(resultName, file.handle_));
+    file.writeThrough_ = true;
     return;
   }
-  file.keepPermissions = target.kind == ResultTarget::Replace;
-  file.permissions = target.permissions;
+  file.keepPermissions_ = target.kind == ResultTarget::Replace;
+  file.permissions_ = target.permissions;
 
   const std::string prefix = WorkFilePrefix(resultName);
   RemoveLeftoverWorkFiles(folder, prefix);
-  Raise(file.folder->CreateUniqueFile(prefix, kNewFilePermissions, file.handle, file.workName));
-  file.created = true;
-  file.open = true;
-  file.removeOnTermination.Arm(folder, file.workName);
+  Raise(file.folder_->CreateUniqueFile(prefix, kNewFilePermissions, file.handle_, file.workName_));
+  file.created_ = true;
+  file.removeOnTermination_.Arm(folder, file.workName_);
 }
 
-void WriteFastaLineThroughBlocks(FastaFile &file, std::string_view text) {
-  Put(file, text);
-  Put(file, kLineEnd);
-  if (file.writeThrough && file.pending > 0) WritePending(file);
+void FastaFileBlocks::WriteLine(FastaFile &file, std::string_view text) {
+  FastaFileBlocks::Put(file, text);
+  FastaFileBlocks::Put(file, kLineEnd);
+  if (file.writeThrough_ && file.pending_ > 0) FastaFileBlocks::WritePending(file);
 }
 
-void WriteFastaBytesThroughBlocks(FastaFile &file, std::string_view bytes) { Put(file, bytes); }
+void FastaFileBlocks::WriteBytes(FastaFile &file, std::string_view bytes) { FastaFileBlocks::Put(file, bytes); }
 
 void CloseFastaFile(FastaFile &file) {
-  if (file.failedCode != 0) {
-    const int code = file.failedCode;
+  if (file.failedCode_ != 0) {
+    const int code = file.failedCode_;
     DiscardFastaFile(file);
     throw EInOutError(code);
   }
-  if (file.pending > 0) WritePending(file);
-  if (file.workName.empty()) {  // a device
-    file.open = false;
-    Raise(file.handle.Close());
+  if (file.pending_ > 0) FastaFileBlocks::WritePending(file);
+  if (file.workName_.empty()) {  // a device
+    Raise(file.handle_.Close());
     return;
   }
-  if (file.keepPermissions) Raise(file.handle.SetPermissions(file.permissions));
-  Raise(file.handle.Sync());
+  if (file.keepPermissions_) Raise(file.handle_.SetPermissions(file.permissions_));
+  Raise(file.handle_.Sync());
   // From here a signal leaves the work file behind rather than risk removing
   // a file of that name that is no longer this one; the next run of the
   // same result removes it.
-  file.removeOnTermination.Disarm();
+  file.removeOnTermination_.Disarm();
   // Renamed while still open, so that a folder that refuses the rename
   // (marked append-only) is left with the work file emptied.
-  Raise(file.folder->Rename(file.workName, file.resultName));
-  file.created = false;
-  file.open = false;
-  Raise(file.handle.Close());
-  Raise(file.folder->Sync());
+  Raise(file.folder_->Rename(file.workName_, file.resultName_));
+  file.created_ = false;
+  Raise(file.handle_.Close());
+  Raise(file.folder_->Sync());
 }
 
 void DiscardFastaFile(FastaFile &file) noexcept {
-  file.pending = 0;
-  file.open = false;
-  file.removeOnTermination.Disarm();
-  if (file.created) {
+  file.pending_ = 0;
+  file.removeOnTermination_.Disarm();
+  if (file.created_) {
     // Emptied first, through the descriptor, so that a work file that
     // cannot be removed (a folder marked append-only) stays behind empty;
     // removed while still locked, so that no other run can have taken it.
-    file.handle.Truncate();
-    file.folder->DeleteFile(file.workName);
-    file.created = false;
+    file.handle_.Truncate();
+    file.folder_->DeleteFile(file.workName_);
+    file.created_ = false;
   }
-  file.handle.Close();
+  file.handle_.Close();
 }
 
 }  // namespace tw

@@ -44,75 +44,25 @@ inline constexpr std::size_t kFastaBlockSize = 128;
 //   ".run1.fasta.tidewell-" for "run1.fasta"; a hashed form for long names
 std::string WorkFilePrefix(std::string_view resultName);
 
-struct FastaFile {
-  const Directory *folder = nullptr;  // the result's folder, open for the whole run
-  std::string resultName;  // the result's name in that folder
-  std::string workName;    // the file written; empty when writing to a device
-  bool keepPermissions = false;
-  unsigned permissions = 0;  // of the result replaced, given to the new one
-  bool open = false;
-  bool created = false;    // the work file is ours: remove it if the run fails
-  int failedCode = 0;      // a write failed: the file can never become the result
-  File handle;
-  std::unique_ptr<char[]> buffer;
-  std::size_t blockSize = kFastaBlockSize;
-  std::size_t pending = 0;
-  bool writeThrough = false;
-  TerminationCleanup removeOnTermination;
-};
-
-// What the result's name leads to, once every refusal has passed.
-struct ResultTarget {
-  enum Kind { New, Replace, Device } kind = New;  // a link is replaced like a missing file
-  unsigned permissions = 0;                      // of the file replaced
-};
-
-// The refusals of CreateFastaFile that concern the result itself: an
-// existing result that is read-only (5), a folder (5), not a regular file
-// (5) or locked by a program writing it (32), a name that is not one entry of the folder (123).
-// Changes nothing.
-ResultTarget CheckFastaResult(const Directory &folder, const std::string &resultName);
+class FastaFile;
 
 // Opens the output for the result `resultName` of `folder`, which must stay
 // open until the file is closed or discarded: refuses an
 // existing result that is read-only (5), a folder (5), not a regular file
-// (5) or locked by a program writing it (32), a name that is not one entry of the folder (123), a
-// work file of the same result in use by another run (32); removes the
-// result's leftover work files; creates a new work file. Nothing existing is
-// changed before every refusal has passed.
+// (5) or locked by a program writing it (32), a name that is not one entry
+// of the folder (123), a work file of the same result in use by another run
+// (32); removes the result's leftover work files; creates a new work file.
+// Nothing existing is changed before every refusal has passed.
 void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
                      std::size_t blockSize = kFastaBlockSize);
 
-// The general paths of WriteFastaLine and WriteFastaBytes: bytes that fill
-// the block, or a line end on a file written through.
-void WriteFastaLineThroughBlocks(FastaFile &file, std::string_view text);
-void WriteFastaBytesThroughBlocks(FastaFile &file, std::string_view bytes);
-
 // Writes text and the line end CR LF after the bytes written before.
-inline void WriteFastaLine(FastaFile &file, std::string_view text) {
-  // Most lines fit in the room left in the block: one copy, nothing written.
-  if (!file.writeThrough && text.size() + 2 < file.blockSize - file.pending) {
-    char *at = file.buffer.get() + file.pending;
-    std::memcpy(at, text.data(), text.size());
-    at[text.size()] = '\r';
-    at[text.size() + 1] = '\n';
-    file.pending += text.size() + 2;
-    return;
-  }
-  WriteFastaLineThroughBlocks(file, text);
-}
+void WriteFastaLine(FastaFile &file, std::string_view text);
 
 // Writes bytes of a line whose end comes later: a line may be written in
 // pieces, WriteFastaBytes for each but the last and WriteFastaLine for the
 // last (maybe empty). A line reaches a file written through at its end.
-inline void WriteFastaBytes(FastaFile &file, std::string_view bytes) {
-  if (bytes.size() < file.blockSize - file.pending) {
-    std::memcpy(file.buffer.get() + file.pending, bytes.data(), bytes.size());
-    file.pending += bytes.size();
-    return;
-  }
-  WriteFastaBytesThroughBlocks(file, bytes);
-}
+void WriteFastaBytes(FastaFile &file, std::string_view bytes);
 
 // Writes the pending bytes, syncs the work file, renames it over the result
 // and closes it, then syncs the folder. When any write of the file had
@@ -125,5 +75,89 @@ void CloseFastaFile(FastaFile &file);
 // as it was and no partial output is left. A device is only released.
 // Never raises.
 void DiscardFastaFile(FastaFile &file) noexcept;
+
+// The output of one run, from CreateFastaFile to CloseFastaFile or
+// DiscardFastaFile; only those operations change it.
+class FastaFile {
+ public:
+  FastaFile() = default;
+  FastaFile(const FastaFile &) = delete;
+  FastaFile &operator=(const FastaFile &) = delete;
+
+  bool IsOpen() const { return handle_.IsOpen(); }
+  // Written through, line by line: a character device.
+  bool WritesThrough() const { return writeThrough_; }
+  // Bytes in the block, not written yet.
+  std::size_t Pending() const { return pending_; }
+  // The hidden file written, in the result's folder; empty for a device.
+  const std::string &WorkName() const { return workName_; }
+
+ private:
+  friend void CreateFastaFile(FastaFile &, const Directory &, const std::string &, std::size_t);
+  friend void WriteFastaLine(FastaFile &, std::string_view);
+  friend void WriteFastaBytes(FastaFile &, std::string_view);
+  friend void CloseFastaFile(FastaFile &);
+  friend void DiscardFastaFile(FastaFile &) noexcept;
+  friend struct FastaFileBlocks;
+
+  const Directory *folder_ = nullptr;  // the result's folder, open for the whole run
+  std::string resultName_;             // the result's name in that folder
+  std::string workName_;
+  bool keepPermissions_ = false;
+  unsigned permissions_ = 0;  // of the result replaced, given to the new one
+  bool created_ = false;      // the work file is ours: remove it if the run fails
+  int failedCode_ = 0;        // a write failed: the file can never become the result
+  File handle_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t blockSize_ = kFastaBlockSize;
+  std::size_t pending_ = 0;
+  bool writeThrough_ = false;
+  TerminationCleanup removeOnTermination_;
+};
+
+// The general paths of WriteFastaLine and WriteFastaBytes: bytes that fill
+// the block, or a line end on a file written through.
+struct FastaFileBlocks {
+  static void WriteLine(FastaFile &file, std::string_view text);
+  static void WriteBytes(FastaFile &file, std::string_view bytes);
+  // Puts bytes into the block, writing each block as it fills.
+  static void Put(FastaFile &file, std::string_view bytes);
+  // Writes the block's pending bytes; a failed block is lost.
+  static void WritePending(FastaFile &file);
+};
+
+inline void WriteFastaLine(FastaFile &file, std::string_view text) {
+  // Most lines fit in the room left in the block: one copy, nothing written.
+  if (!file.writeThrough_ && text.size() + 2 < file.blockSize_ - file.pending_) {
+    char *at = file.buffer_.get() + file.pending_;
+    std::memcpy(at, text.data(), text.size());
+    at[text.size()] = '\r';
+    at[text.size() + 1] = '\n';
+    file.pending_ += text.size() + 2;
+    return;
+  }
+  FastaFileBlocks::WriteLine(file, text);
+}
+
+inline void WriteFastaBytes(FastaFile &file, std::string_view bytes) {
+  if (bytes.size() < file.blockSize_ - file.pending_) {
+    std::memcpy(file.buffer_.get() + file.pending_, bytes.data(), bytes.size());
+    file.pending_ += bytes.size();
+    return;
+  }
+  FastaFileBlocks::WriteBytes(file, bytes);
+}
+
+// What the result's name leads to, once every refusal has passed.
+struct ResultTarget {
+  enum Kind { New, Replace, Device } kind = New;  // a link is replaced like a missing file
+  unsigned permissions = 0;                      // of the file replaced
+};
+
+// The refusals of CreateFastaFile that concern the result itself: an
+// existing result that is read-only (5), a folder (5), not a regular file
+// (5) or locked by a program writing it (32), a name that is not one entry
+// of the folder (123). Changes nothing.
+ResultTarget CheckFastaResult(const Directory &folder, const std::string &resultName);
 
 }  // namespace tw

@@ -23,7 +23,7 @@ Status FindFilesToList(const Directory &folder, std::string_view pattern, String
 
 void LoadSeqFileList(std::string_view folder, StringList &list) {
   list.clear();
-  FindFilesToList(SeqListingPattern(folder), list);
+  for (DirEntry &entry : FindEntries(folder, kSeqPattern)) list.push_back(std::move(entry.name));
 }
 
 Status LoadSeqFileList(const Directory &folder, StringList &list) {

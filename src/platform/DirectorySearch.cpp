@@ -41,23 +41,20 @@ bool EntryNameLess(std::string_view a, std::string_view b) {
   return a < b;  // std::string_view compares as unsigned bytes
 }
 
-std::vector<DirEntry> FindEntries(std::string_view pathPattern) {
-  const std::size_t slash = pathPattern.rfind(kPathSeparator);
-  std::string folder;
-  std::string_view pattern = pathPattern;
-  if (slash != std::string_view::npos) {
-    folder.assign(pathPattern.substr(0, slash));
-    if (folder.empty()) folder.push_back(kPathSeparator);
-    pattern = pathPattern.substr(slash + 1);
-  } else {
-    folder = ".";
-  }
-
+std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern) {
   Directory dir;
-  if (!Directory::Open(folder, dir).ok()) return {};
+  if (!Directory::Open(std::string(folder), dir).ok()) return {};
   std::vector<DirEntry> entries = dir.Entries();
   std::erase_if(entries, [&](const DirEntry &e) { return !MatchesPattern(e.name, pattern); });
   return entries;
+}
+
+std::vector<DirEntry> FindEntries(std::string_view pathPattern) {
+  const std::size_t slash = pathPattern.rfind(kPathSeparator);
+  if (slash == std::string_view::npos) return FindEntries(".", pathPattern);
+  // The root's own separator is the folder "/".
+  const std::string_view folder = slash == 0 ? pathPattern.substr(0, 1) : pathPattern.substr(0, slash);
+  return FindEntries(folder, pathPattern.substr(slash + 1));
 }
 
 }  // namespace tw

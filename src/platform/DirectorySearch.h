@@ -10,7 +10,8 @@
 //
 //   MatchesPattern("Sample.SEQ", "*.seq")  => true
 //   MatchesPattern("x.seq.bak", "*.seq")   => false
-//   FindEntries("/plate/*.seq")            => {"a.seq", "B.seq", "c.SEQ"}
+//   FindEntries("/plate", "*.seq")         => {"a.seq", "B.seq", "c.SEQ"}
+//   FindEntries("/plate/*.seq")            => the same, from one path pattern
 #pragma once
 
 #include <string>
@@ -26,6 +27,9 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 // The order of entries: true when a comes before b.
 bool EntryNameLess(std::string_view a, std::string_view b);
 
+std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern);
+
+// The same for a path whose last component is the pattern.
 std::vector<DirEntry> FindEntries(std::string_view pathPattern);
 
 }  // namespace tw

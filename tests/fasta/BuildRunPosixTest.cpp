@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "fasta/BuildRun.h"
-#include "fasta/FakeHost.h"
+#include "support/FakeHost.h"
 #include "support/FaultInjection.h"
 #include "support/TempDir.h"
 

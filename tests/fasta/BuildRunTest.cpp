@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "fasta/BuildRun.h"
-#include "fasta/FakeHost.h"
+#include "support/FakeHost.h"
 #include "fasta/SeqFile.h"
 #include "fuzz/LineSplitCheck.h"
 #include "support/FaultInjection.h"

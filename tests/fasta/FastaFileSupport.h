@@ -3,7 +3,7 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,7 +17,9 @@
 
 namespace tw {
 
-inline std::uintmax_t SizeOnDisk(const std::string &path) { return std::filesystem::file_size(test::FsPath(path)); }
+inline std::size_t SizeOnDisk(const std::string &path) {
+  return static_cast<std::size_t>(std::filesystem::file_size(test::FsPath(path)));
+}
 
 // A folder with the open descriptor the run would hold.
 struct Folder : test::TempDir {
@@ -27,7 +29,7 @@ struct Folder : test::TempDir {
 
 // The message the user would see for the failure fn raises.
 template <class Fn>
-inline std::string ShownFailure(Fn fn) {
+std::string ShownFailure(Fn fn) {
   try {
     fn();
   } catch (const Failure &failure) {

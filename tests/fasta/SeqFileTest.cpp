@@ -1,9 +1,10 @@
+#if !defined(_WIN32)
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdint>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,12 @@
 #include "fasta/FastaFile.h"
 #include "fasta/LineSplitter.h"
 #include "fasta/SeqFile.h"
+#include "fasta/SeqFileSupport.h"
 #include "fuzz/Finding.h"
 #include "fuzz/LineSplitCheck.h"
-#include "platform/Path.h"
-#include "platform/posix/SysCalls.h"
+#include "fuzz/SplitCases.h"
 #include "support/FaultInjection.h"
+#include "support/SystemTexts.h"
 #include "support/TempDir.h"
 
 namespace tw {
@@ -57,27 +59,7 @@ std::string Split(const Blocks &blocks) {
 constexpr std::size_t kBlockSizes[] = {1, 2, 3, 7, 64, 65, 1 << 20};
 
 TEST(SeqFile, SplitRuleWhateverTheBlocks) {
-  struct Case {
-    std::string bytes;
-    Lines lines;
-  };
-  const std::string longLine(100, 'A');  // beyond one 64-byte scan
-  const Case cases[] = {
-      {"", {}},
-      {"ACGT", {"ACGT"}},
-      {"ACGT\r\n", {"ACGT"}},
-      {"ACGT\nGG", {"ACGT", "GG"}},
-      {"A\rB", {"A", "B"}},
-      {"A\r\n\r\n", {"A", ""}},
-      {"A\n\rB", {"A", "", "B"}},
-      {"A\r\r\nB", {"A", "", "B"}},
-      {"\r\n", {""}},
-      {"A\0B\nC"s, {"A"}},
-      {"\0ACGT\n"s, {}},
-      {longLine + "\n" + longLine + "\0tail"s, {longLine, longLine}},
-      {"\xEF\xBB\xBF>x \t\n\x80\xFF", {"\xEF\xBB\xBF>x \t", "\x80\xFF"}},
-  };
-  for (const Case &c : cases) {
+  for (const fuzz::SplitCase &c : fuzz::SplitCases()) {
     for (const std::size_t size : kBlockSizes) {
       EXPECT_EQ(Split(InBlocksOf(c.bytes, size)), Record(c.lines))
           << Escaped(c.bytes) << " in blocks of " << size;
@@ -85,8 +67,6 @@ TEST(SeqFile, SplitRuleWhateverTheBlocks) {
   }
 }
 
-// Line ends and NULs where one block meets the next, given as blocks, then
-// cut again at every block size; each against the fuzz target's model.
 TEST(SeqFile, SplitAcrossBlockEdgesAgreesWithTheModel) {
   const Blocks cases[] = {
       {"A\r", "\nB"},            // CR | LF: one line end
@@ -130,33 +110,6 @@ TEST(SeqFile, SplitAgreesWithTheModelOnEveryShortInputAndAcrossScanEdges) {
   }
 }
 
-// The test's folder, open as a run holds it.
-Directory Opened(const TempDir &dir) {
-  Directory folder;
-  EXPECT_TRUE(Directory::Open(dir.path(), folder).ok());
-  return folder;
-}
-
-struct Streamed {
-  std::string output;
-  SeqFileRead read;
-};
-
-// The record lines ReadSeqFile writes for the file at path.
-Streamed Stream(const TempDir &dir, const std::string &path, std::size_t readBlock = kSeqBlockSize,
-                std::size_t outputBlock = kFastaBlockSize) {
-  FastaFile out;
-  const Directory folder = Opened(dir);
-  CreateFastaFile(out, folder, "out.fasta", outputBlock);
-  File file;
-  OpenSeqFile(path, file);
-  Streamed streamed;
-  streamed.read = ReadSeqFile(file, out, path, readBlock);
-  CloseFastaFile(out);
-  streamed.output = ReadBytes(dir / "out.fasta");
-  return streamed;
-}
-
 std::string OpenFailure(const std::string &path) {
   File file;
   try {
@@ -188,24 +141,22 @@ TEST(SeqFile, ReadingWritesTheLinesWhateverTheBlocksAndTheReads) {
 
   // Reads that bring fewer bytes than asked for, and reads interrupted by a
   // signal, change nothing.
-  sys::SysCalls dribble = sys::RealSysCalls();
-  dribble.read = [](int fd, void *buffer, size_t count) {
-    return sys::RealSysCalls().read(fd, buffer, count < 5 ? count : 5);
-  };
   {
-    sys::ScopedSysCalls scope(dribble);
+    test::ShortReads dribble(5);
     EXPECT_EQ(Stream(dir, path).output, want);
   }
+#if !defined(_WIN32)
   {
     test::FailCall interrupted(test::SysCall::Read, EINTR, 2);
     EXPECT_EQ(Stream(dir, path).output, want);
   }
+#endif
 }
 
 TEST(SeqFile, ANulEndsTheDataAndTheReading) {
   TempDir dir;
   const std::string path = dir.Write("a.seq", "AC\r\nG\0T\n"s + std::string(100000, 'A'));
-  test::FailCall reads(test::SysCall::Read, EIO, 1000);  // never reached: counts the reads
+  test::FailCall reads(test::SysCall::Read, test::kFaultIo, 1000);  // never reached: counts the reads
   const Streamed streamed = Stream(dir, path, 4);
   EXPECT_EQ(streamed.output, "AC\r\nG\r\n");
   EXPECT_EQ(reads.calls(), 2);
@@ -214,83 +165,26 @@ TEST(SeqFile, ANulEndsTheDataAndTheReading) {
 
   // A large sparse file whose data ends at byte 5 is read one block far.
   const std::string sparse = dir.Write("sparse.seq", "ACGT\n");
-  ASSERT_EQ(::truncate(sparse.c_str(), off_t{1} << 30), 0);
+  std::filesystem::resize_file(test::FsPath(sparse), std::uintmax_t{1} << 30);
   const Streamed cut = Stream(dir, sparse);
   EXPECT_EQ(cut.output, "ACGT\r\n");
   EXPECT_EQ(cut.read.bytesRead, kSeqBlockSize);
   EXPECT_TRUE(cut.read.cutAtNul);
 }
 
-TEST(SeqFile, AFileIsReadToTheEndItHasNotTheSizeItReported) {
-  TempDir dir;
-  // /proc reports a size of 0 for files that hold text.
-  const std::string proc = "/proc/version";
-  File probe;
-  if (!OpenForReading(proc, probe).ok() || probe.Size() != 0) GTEST_SKIP() << "no " << proc;
-  const std::string text = ReadBytes(proc);
-  ASSERT_FALSE(text.empty());
-  const Streamed streamed = Stream(dir, proc, 16);
-  EXPECT_EQ(streamed.output, fuzz::ModelOutput(text));
-  EXPECT_EQ(streamed.read.bytesRead, text.size());
-}
-
-// Changes the file between the first read and the second.
-struct BetweenReads {
-  static inline std::string path;
-  static inline void (*change)(const std::string &path) = nullptr;
-  static inline int reads = 0;
-
-  static sys::SysCalls Calls() {
-    reads = 0;
-    sys::SysCalls calls = sys::RealSysCalls();
-    calls.read = [](int fd, void *buffer, size_t count) {
-      if (++reads == 2) change(path);
-      return sys::RealSysCalls().read(fd, buffer, count);
-    };
-    return calls;
-  }
-};
-
-TEST(SeqFile, AFileThatShrinksOrGrowsWhileReadIsReadToItsNewEnd) {
-  TempDir dir;
-  struct Case {
-    const char *what;
-    std::string bytes;
-    void (*change)(const std::string &path);
-    std::string output;
-    std::uint64_t bytesRead;
-  };
-  const Case cases[] = {
-      {"shrinks", "ACGT\nGGCC\nTTAA\n",
-       [](const std::string &p) { ASSERT_EQ(::truncate(p.c_str(), 7), 0); }, "ACGT\r\nGG\r\n", 7},
-      {"shrinks to the bytes read", "ACGT\nGGCC\n",
-       [](const std::string &p) { ASSERT_EQ(::truncate(p.c_str(), 4), 0); }, "ACGT\r\n", 4},
-      {"grows", "ACGT\nGG",
-       [](const std::string &p) { std::ofstream(p, std::ios::app) << "CC\rTT"; },
-       "ACGT\r\nGGCC\r\nTT\r\n", 12},
-  };
-  for (const Case &c : cases) {
-    const std::string path = dir.Write("a.seq", c.bytes);
-    BetweenReads::path = path;
-    BetweenReads::change = c.change;
-    sys::ScopedSysCalls scope(BetweenReads::Calls());
-    const Streamed streamed = Stream(dir, path, 4);
-    EXPECT_EQ(streamed.output, c.output) << c.what;
-    EXPECT_EQ(streamed.read.bytesRead, c.bytesRead) << c.what;
-  }
-}
-
 TEST(SeqFile, FilesThatCannotBeOpenedNameTheirAbsolutePath) {
   TempDir dir;
   const std::string sub = dir.MakeDir("sub.seq");
-  ASSERT_EQ(::mkfifo((dir / "fifo.seq").c_str(), 0644), 0);
-  EXPECT_EQ(OpenFailure(sub), "Cannot open file \"" + sub + "\". Is a directory");
-  EXPECT_EQ(OpenFailure(dir.path() + "//./sub.seq"),
-            "Cannot open file \"" + sub + "\". Is a directory");
+  EXPECT_EQ(OpenFailure(sub), "Cannot open file \"" + sub + "\". " + test::kTextOpeningAFolder);
+  EXPECT_EQ(OpenFailure(dir / "/./sub.seq"),
+            "Cannot open file \"" + sub + "\". " + test::kTextOpeningAFolder);
   EXPECT_EQ(OpenFailure(dir / "gone.seq"),
-            "Cannot open file \"" + dir / "gone.seq" + "\". No such file or directory");
+            "Cannot open file \"" + dir / "gone.seq" + "\". " + test::kTextNoSuchFile);
+#if !defined(_WIN32)
+  ASSERT_EQ(::mkfifo((dir / "fifo.seq").c_str(), 0644), 0);
   EXPECT_EQ(OpenFailure(dir / "fifo.seq"),
             "Cannot open file \"" + dir / "fifo.seq" + "\". Not a regular file");
+#endif
 }
 
 TEST(SeqFile, AReadThatFailsEndsTheFileWithItsCodeAfterTheLinesBeforeIt) {
@@ -302,7 +196,7 @@ TEST(SeqFile, AReadThatFailsEndsTheFileWithItsCodeAfterTheLinesBeforeIt) {
   File file;
   OpenSeqFile(path, file);
   {
-    test::FailCall io(test::SysCall::Read, EIO, 3);
+    test::FailCall io(test::SysCall::Read, test::kFaultIo, 3);
     try {
       ReadSeqFile(file, out, path, 4);
       ADD_FAILURE() << "no failure";
@@ -324,7 +218,7 @@ TEST(SeqFile, NoMemoryForTheBlockNamesTheFile) {
   File file;
   OpenSeqFile(path, file);
   try {
-    ReadSeqFile(file, out, dir.path() + "/./a.seq", SIZE_MAX / 2);
+    ReadSeqFile(file, out, dir / "./a.seq", SIZE_MAX / 2);
     ADD_FAILURE() << "no failure";
   } catch (const EOutOfMemory &e) {
     EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + path + "\". Out of memory");

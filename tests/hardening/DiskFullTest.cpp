@@ -23,7 +23,7 @@
 
 #include "support/ChildCli.h"
 #include "hardening/Fasta.h"
-#include "hardening/InProcessRun.h"
+#include "support/HookedHost.h"
 #include "support/Nodes.h"
 #include "hardening/Tree.h"
 #include "support/FaultInjection.h"

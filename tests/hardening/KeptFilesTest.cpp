@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "hardening/Fasta.h"
-#include "hardening/InProcessRun.h"
+#include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "support/ChildCli.h"
 
@@ -55,9 +55,7 @@ TEST(KeptFiles, OnlyWhatWentWholeIntoTheResultIsDeleted) {
   host.onEvent = [&](const std::string &event) {
     if (event == "list") plate.Write("late.seq", "arrived after the listing\n");
   };
-  host.onStep = [&](int file) {
-    if (file == 2) Append(plate / "a.seq", "more\n");  // a.seq was read
-  };
+  host.ChangeAt(2, [&] { Append(plate / "a.seq", "more\n"); });  // a.seq was read
   const Outcome outcome = RunInProcess(host);
   EXPECT_EQ(outcome.ending, Ending::Done);
 
@@ -82,12 +80,10 @@ TEST(KeptFiles, AFileReplacedAfterItWasReadStays) {
   plate.Write("a.seq", "ACGT\n");
   plate.Write("b.seq", "GG\n");
   HookedHost host(plate.folder, "out");
-  host.onStep = [&](int file) {
-    if (file == 2) {
-      fs::remove(plate / "a.seq");
-      plate.Write("a.seq", "ACGT\n");  // the same bytes, another file
-    }
-  };
+  host.ChangeAt(2, [&] {
+    fs::remove(plate / "a.seq");
+    plate.Write("a.seq", "ACGT\n");  // the same bytes, another file
+  });
   EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
   EXPECT_TRUE(Exists(plate / "a.seq"));
   EXPECT_FALSE(Exists(plate / "b.seq"));

@@ -16,8 +16,9 @@
 #include <gtest/gtest.h>
 
 #include "hardening/Fasta.h"
-#include "hardening/InProcessRun.h"
+#include "support/HookedHost.h"
 #include "support/Nodes.h"
+#include "support/Placeholders.h"
 #include "hardening/Tree.h"
 
 namespace fs = std::filesystem;
@@ -36,11 +37,6 @@ class HangGuard {
 };
 
 Records Plate3() { return {{"a.seq", Bases(300)}, {"b.seq", Bases(200, 'C')}, {"c.seq", "TT\n"}}; }
-
-std::string WithFolder(std::string text, const std::string &folder) {
-  if (const auto at = text.find("{}"); at != std::string::npos) text.replace(at, 2, folder);
-  return text;
-}
 
 void Replace(const std::string &path, const std::function<void()> &make) {
   fs::remove(path);
@@ -90,21 +86,14 @@ TEST(ListingRace, SequenceFileChangedAfterTheListing) {
       changed = Snapshot(plate.folder);
       // The output, and the work file it is written into, must not outlive
       // the failure.
-      std::erase_if(changed, [](const auto &entry) { return entry.first.find("out.fasta") != std::string::npos; });
+      changed.erase("out.fasta");
+      TakeWorkFiles(changed);
     };
-    if (c.atFile == 0) {
-      host.onEvent = [&](const std::string &event) {
-        if (event == "log:Building your fasta files...") change();
-      };
-    } else {
-      host.onStep = [&](int file) {
-        if (file == c.atFile) change();
-      };
-    }
+    host.ChangeAt(c.atFile, change);
 
     const Outcome outcome = RunInProcess(host);
     EXPECT_EQ(outcome.ending, Ending::Failed);
-    EXPECT_EQ(outcome.shown, WithFolder(c.shown, plate.folder));
+    EXPECT_EQ(outcome.shown, Filled(c.shown, {{"{}", plate.folder}}));
     EXPECT_TRUE(host.messages.empty()) << "no Done!!!";
     EXPECT_EQ(Snapshot(plate.folder), changed) << "no output, no deletion";
     EXPECT_TRUE(plate.OutsideIsUntouched());
@@ -117,9 +106,9 @@ TEST(ListingRace, SequenceFileSwappedForALinkToAFileOutside) {
   Plate plate;
   for (const auto &[name, bytes] : Plate3()) plate.Write(name, bytes);
   HookedHost host(plate.folder, "out");
-  host.onStep = [&](int file) {
-    if (file == 2) Replace(plate / "b.seq", [&] { MakeLink(plate.root / "canary.seq", plate / "b.seq"); });
-  };
+  host.ChangeAt(2, [&] {
+    Replace(plate / "b.seq", [&] { MakeLink(plate.root / "canary.seq", plate / "b.seq"); });
+  });
   const Outcome outcome = RunInProcess(host);
   EXPECT_EQ(outcome.ending, Ending::Done);
   EXPECT_EQ(outcome.shown, "Done!!!");
@@ -147,18 +136,10 @@ TEST(ListingRace, FolderRemovedWhileTheRunGoesOn) {
     for (const auto &[name, bytes] : Plate3()) plate.Write(name, bytes);
     HookedHost host(plate.folder, "out");
     const auto remove = [&] { fs::remove_all(plate.folder); };
-    if (c.atFile == 0) {
-      host.onEvent = [&](const std::string &event) {
-        if (event == "log:Building your fasta files...") remove();
-      };
-    } else {
-      host.onStep = [&](int file) {
-        if (file == c.atFile) remove();
-      };
-    }
+    host.ChangeAt(c.atFile, remove);
     const Outcome outcome = RunInProcess(host);
     EXPECT_EQ(outcome.ending, Ending::Failed);
-    EXPECT_EQ(outcome.shown, WithFolder(c.shown, plate.folder));
+    EXPECT_EQ(outcome.shown, Filled(c.shown, {{"{}", plate.folder}}));
     EXPECT_FALSE(Exists(plate.folder)) << "nothing is made again where the folder was";
     EXPECT_TRUE(plate.OutsideIsUntouched());
   }
@@ -194,9 +175,7 @@ TEST(ListingRace, TheRunStaysInTheFolderItOpened) {
     fs::remove(link);
     MakeLink(plate.folder, link);
     HookedHost host(link, "out");
-    host.onStep = [&](int file) {
-      if (file == 2) c.change(plate, link);
-    };
+    host.ChangeAt(2, [&] { c.change(plate, link); });
     const Outcome outcome = RunInProcess(host);
     EXPECT_EQ(outcome.ending, Ending::Done);
     EXPECT_EQ(Snapshot(plate.root / c.where), (Tree{{"out.fasta", FileEntry(ExpectedFasta(records))}}));

@@ -11,7 +11,7 @@
 
 #include "support/ChildCli.h"
 #include "hardening/Fasta.h"
-#include "hardening/InProcessRun.h"
+#include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "fasta/FastaFile.h"
 #include "platform/Directory.h"

@@ -15,8 +15,9 @@
 
 #include "support/ChildCli.h"
 #include "hardening/Fasta.h"
-#include "hardening/InProcessRun.h"
+#include "support/HookedHost.h"
 #include "hardening/Tree.h"
+#include "support/Placeholders.h"
 #include "support/FaultInjection.h"
 
 namespace tw {
@@ -97,9 +98,7 @@ TEST(OpenFiles, EachOpenOfARunThroughTheSeam) {
         FailCall fail(SysCall::Open, errnum, c.nth);
         outcome = RunInProcess(host);
       }
-      std::string shown = c.shown;
-      if (const auto at = shown.find("{}"); at != std::string::npos) shown.replace(at, 2, plate.folder);
-      if (const auto at = shown.find("<text>"); at != std::string::npos) shown.replace(at, 6, text);
+      const std::string shown = Filled(c.shown, {{"{}", plate.folder}, {"<text>", text}});
       EXPECT_EQ(outcome.ending, c.ending);
       EXPECT_EQ(outcome.shown, shown);
       Tree after = Snapshot(plate.folder);

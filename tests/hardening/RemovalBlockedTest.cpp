@@ -17,7 +17,7 @@
 
 #include "support/ChildCli.h"
 #include "hardening/Fasta.h"
-#include "hardening/InProcessRun.h"
+#include "support/HookedHost.h"
 #include "support/Nodes.h"
 #include "hardening/Tree.h"
 
@@ -70,11 +70,7 @@ TEST(RemovalBlocked, FolderMadeAppendOnlyDuringTheWindowsRun) {
   plate.root.MakeDir("plate/m.seq");
   HookedHost host(plate.folder, "out");
   bool flagged = false;
-  host.onEvent = [&](const std::string &event) {
-    if (event == "log:Building your fasta files...") {
-      flagged = SetFileFlag(plate.folder, FileFlag::AppendOnly, true);
-    }
-  };
+  host.ChangeAt(0, [&] { flagged = SetFileFlag(plate.folder, FileFlag::AppendOnly, true); });
   const Outcome outcome = RunInProcess(host);
   if (flagged) SetFileFlag(plate.folder, FileFlag::AppendOnly, false);
   if (!flagged) GTEST_SKIP() << "no append-only flag on this file system";

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "hardening/Fasta.h"
-#include "hardening/InProcessRun.h"
+#include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "platform/posix/SysCalls.h"
 #include "support/ChildCli.h"
@@ -90,9 +90,7 @@ TEST(SeqRead, MemoryThatRunsOutNamesTheFileBeingRead) {
   const Tree before = Snapshot(plate.folder);
 
   HookedHost host(plate.folder, "out");
-  host.onStep = [](int file) {
-    if (file == 2) throw std::bad_alloc();
-  };
+  host.ChangeAt(2, [] { throw std::bad_alloc(); });
   const Outcome outcome = RunInProcess(host);
   EXPECT_EQ(outcome.ending, Ending::Failed);
   EXPECT_EQ(outcome.shown, "Cannot read file \"" + plate / "b.seq" + "\". Out of memory.");

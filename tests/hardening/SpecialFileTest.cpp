@@ -13,6 +13,7 @@
 #include "support/ChildCli.h"
 #include "hardening/Fasta.h"
 #include "support/Nodes.h"
+#include "support/Placeholders.h"
 #include "hardening/Tree.h"
 
 namespace tw {
@@ -57,9 +58,7 @@ TEST(SpecialFiles, SequenceEntryThatIsNotARegularFile) {
     ASSERT_FALSE(result.hung);
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "Building your fasta files...\n");
-    std::string err = c.err;
-    err.replace(err.find("{}"), 2, plate / "m.seq");
-    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.err, Filled(c.err, {{"{}", plate / "m.seq"}}));
     EXPECT_EQ(Snapshot(plate.folder), before) << "no output, nothing deleted";
     EXPECT_TRUE(plate.OutsideIsUntouched());
   }

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "hardening/Fasta.h"
-#include "hardening/InProcessRun.h"
+#include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "platform/posix/SysCalls.h"
 #include "platform/Termination.h"

@@ -102,6 +102,21 @@ FailCall::~FailCall() { delete scope_; }
 int FailCall::calls() const { return plan.seen; }
 
 namespace {
+std::size_t mostRead = 0;
+}  // namespace
+
+ShortReads::ShortReads(std::size_t most) {
+  mostRead = most;
+  sys::SysCalls table = sys::Sys();
+  table.read = [](int fd, void *buffer, size_t count) {
+    return sys::RealSysCalls().read(fd, buffer, count < mostRead ? count : mostRead);
+  };
+  scope_ = new ScopedCalls(table);
+}
+
+ShortReads::~ShortReads() { delete scope_; }
+
+namespace {
 std::vector<std::string> *record = nullptr;
 }  // namespace
 

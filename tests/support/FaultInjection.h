@@ -9,6 +9,7 @@
 // Windows. The kFault constants name the common ones on either system.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,19 @@ class FailCall {
   FailCall &operator=(const FailCall &) = delete;
 
   int calls() const;  // calls of the kind seen so far
+
+ private:
+  ScopedCalls *scope_;
+};
+
+// Every read brings at most `most` bytes while it lives, as reads of a pipe
+// or of a network share may.
+class ShortReads {
+ public:
+  explicit ShortReads(std::size_t most);
+  ~ShortReads();
+  ShortReads(const ShortReads &) = delete;
+  ShortReads &operator=(const ShortReads &) = delete;
 
  private:
   ScopedCalls *scope_;

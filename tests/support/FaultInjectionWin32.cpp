@@ -111,6 +111,21 @@ FailCall::~FailCall() { delete scope_; }
 
 int FailCall::calls() const { return plan.seen; }
 
+namespace {
+DWORD mostRead = 0;
+}  // namespace
+
+ShortReads::ShortReads(std::size_t most) {
+  mostRead = static_cast<DWORD>(most);
+  sys::SysCalls table = sys::Sys();
+  table.readFile = [](HANDLE file, void *buffer, DWORD size, DWORD *got) {
+    return Real().readFile(file, buffer, size < mostRead ? size : mostRead, got);
+  };
+  scope_ = new ScopedCalls(table);
+}
+
+ShortReads::~ShortReads() { delete scope_; }
+
 CallRecord::CallRecord() {
   record = &calls;
   sys::SysCalls table = sys::Sys();

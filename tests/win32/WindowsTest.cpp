@@ -10,7 +10,7 @@
 
 #include "cleanup/DeleteFilesByExt.h"
 #include "fasta/BuildRun.h"
-#include "fasta/FakeHost.h"
+#include "support/FakeHost.h"
 #include "fasta/FastaFile.h"
 #include "fasta/FastaFileSupport.h"
 #include "platform/Directory.h"

@@ -1,4 +1,4 @@
-#include "hardening/InProcessRun.h"
+#include "support/HookedHost.h"
 
 namespace tw::test {
 
@@ -6,6 +6,18 @@ HookedHost::HookedHost(const std::string &folder_, const std::string &name, bool
   folder = folder_;
   resultName = name;
   deleteOption = deleteOption_;
+}
+
+void HookedHost::ChangeAt(int file, std::function<void()> change) {
+  if (file == 0) {
+    onEvent = [change](const std::string &event) {
+      if (event == "log:Building your fasta files...") change();
+    };
+  } else {
+    onStep = [file, change](int reached) {
+      if (reached == file) change();
+    };
+  }
 }
 
 void HookedHost::ShowProgress(const ProgressRange &progress) {

@@ -1,0 +1,84 @@
+// Reading sequence files on POSIX: a file whose size says nothing of its
+// data, and files that change while they are read.
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fasta/SeqFile.h"
+#include "fasta/SeqFileSupport.h"
+#include "fuzz/LineSplitCheck.h"
+#include "platform/File.h"
+#include "platform/posix/SysCalls.h"
+#include "support/TempDir.h"
+
+namespace tw {
+namespace {
+
+using test::ReadBytes;
+using test::TempDir;
+
+TEST(SeqFile, AFileIsReadToTheEndItHasNotTheSizeItReported) {
+  TempDir dir;
+  // /proc reports a size of 0 for files that hold text.
+  const std::string proc = "/proc/version";
+  File probe;
+  if (!OpenForReading(proc, probe).ok() || probe.Size() != 0) GTEST_SKIP() << "no " << proc;
+  const std::string text = ReadBytes(proc);
+  ASSERT_FALSE(text.empty());
+  const Streamed streamed = Stream(dir, proc, 16);
+  EXPECT_EQ(streamed.output, fuzz::ModelOutput(text));
+  EXPECT_EQ(streamed.read.bytesRead, text.size());
+}
+
+// Changes the file between the first read and the second.
+struct BetweenReads {
+  static inline std::string path;
+  static inline void (*change)(const std::string &path) = nullptr;
+  static inline int reads = 0;
+
+  static sys::SysCalls Calls() {
+    reads = 0;
+    sys::SysCalls calls = sys::RealSysCalls();
+    calls.read = [](int fd, void *buffer, size_t count) {
+      if (++reads == 2) change(path);
+      return sys::RealSysCalls().read(fd, buffer, count);
+    };
+    return calls;
+  }
+};
+
+TEST(SeqFile, AFileThatShrinksOrGrowsWhileReadIsReadToItsNewEnd) {
+  TempDir dir;
+  struct Case {
+    const char *what;
+    std::string bytes;
+    void (*change)(const std::string &path);
+    std::string output;
+    std::uint64_t bytesRead;
+  };
+  const Case cases[] = {
+      {"shrinks", "ACGT\nGGCC\nTTAA\n",
+       [](const std::string &p) { ASSERT_EQ(::truncate(p.c_str(), 7), 0); }, "ACGT\r\nGG\r\n", 7},
+      {"shrinks to the bytes read", "ACGT\nGGCC\n",
+       [](const std::string &p) { ASSERT_EQ(::truncate(p.c_str(), 4), 0); }, "ACGT\r\n", 4},
+      {"grows", "ACGT\nGG",
+       [](const std::string &p) { std::ofstream(p, std::ios::app) << "CC\rTT"; },
+       "ACGT\r\nGGCC\r\nTT\r\n", 12},
+  };
+  for (const Case &c : cases) {
+    const std::string path = dir.Write("a.seq", c.bytes);
+    BetweenReads::path = path;
+    BetweenReads::change = c.change;
+    sys::ScopedSysCalls scope(BetweenReads::Calls());
+    const Streamed streamed = Stream(dir, path, 4);
+    EXPECT_EQ(streamed.output, c.output) << c.what;
+    EXPECT_EQ(streamed.read.bytesRead, c.bytesRead) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tw
