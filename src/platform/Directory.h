@@ -123,7 +123,9 @@ class Directory {
 
   // Removes a file entry (a link is removed as a link). On Windows a file
   // whose read-only attribute alone refuses it loses the attribute and is
-  // removed; when it still cannot be, it gets the attribute back.
+  // removed; when it still cannot be, it gets the attribute back. An entry
+  // that opens as a file elsewhere (a link the system resolves by itself,
+  // which cannot be removed as a link) is refused with code 1921.
   Status DeleteFile(const std::string &name) const;
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "platform/AsciiCase.h"
 #include "platform/DirectorySearch.h"
@@ -74,6 +75,42 @@ Status AttributesOf(HANDLE folder, std::string_view name, DWORD &attributes) {
   win32::sys::Sys().closeHandle(handle);
   if (status.ok()) attributes = info.dwFileAttributes;
   return status;
+}
+
+// The path of the handle's file on its volume ("\\plate\\a.seq" for
+// "C:\\plate\\a.seq"), of any length.
+Status PathOnVolume(HANDLE handle, std::wstring &path) {
+  std::vector<char> buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+  auto *info = reinterpret_cast<FILE_NAME_INFO *>(buffer.data());
+  if (!::GetFileInformationByHandleEx(handle, FileNameInfo, info, static_cast<DWORD>(buffer.size()))) {
+    return LastErrorStatus();
+  }
+  path.assign(info->FileName, info->FileNameLength / sizeof(wchar_t));
+  return Status::Ok();
+}
+
+// Refuses (1921) an entry that opens as a file elsewhere: a link the system
+// resolves on its own, as Wine does with a Unix symbolic link, whose
+// deletion by path would remove the file it leads to instead of the link.
+// A link Windows itself made opens as itself and passes.
+Status CheckOpensAsItself(HANDLE folder, std::string_view name) {
+  std::wstring folderPath;
+  Status status = PathOnVolume(folder, folderPath);
+  if (!status.ok()) return status;
+  HANDLE handle = nullptr;
+  status = win32::OpenRelative(folder, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, FILE_OPEN,
+                               FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, handle);
+  if (!status.ok()) return status;
+  std::wstring opened;
+  status = PathOnVolume(handle, opened);
+  win32::sys::Sys().closeHandle(handle);
+  if (!status.ok()) return status;
+  const std::wstring expected = win32::ChildPath(folderPath, name);
+  if (::CompareStringOrdinal(opened.c_str(), static_cast<int>(opened.size()), expected.c_str(),
+                             static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL) {
+    return StatusOf(ERROR_CANT_RESOLVE_FILENAME);
+  }
+  return Status::Ok();
 }
 
 DWORD WithoutReadOnly(DWORD attributes) {
@@ -306,6 +343,7 @@ Status Directory::DeleteFile(const std::string &name) const {
   const win32::sys::SysCalls &sys = win32::sys::Sys();
   std::wstring path;
   Status status = PathIn(fd_.Get(), name, path);
+  if (status.ok()) status = CheckOpensAsItself(fd_.Get(), name);
   if (!status.ok()) return status;
   if (sys.deleteFile(path.c_str())) return Status::Ok();
   status = LastErrorStatus();
