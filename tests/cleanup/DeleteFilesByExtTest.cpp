@@ -1,8 +1,11 @@
-// The rules of the deletion that need no files: extensions and their
-// comparison, the wanted extension's normalisation.
+// The rules of the deletion on every system: extensions and their
+// comparison, the wanted extension's normalisation, a walk that never
+// comes back to a folder it is in.
 #include <gtest/gtest.h>
 
 #include "cleanup/DeleteFilesByExt.h"
+#include "support/FaultInjection.h"
+#include "support/TempDir.h"
 
 namespace tw {
 namespace {
@@ -46,6 +49,24 @@ TEST(DeleteFilesByExt, ExtensionsOfNamesAndTheirComparison) {
   for (const Normalised &c : wanted) {
     EXPECT_EQ(NormaliseWantedExtension(c.wanted), c.normalised) << c.wanted;
   }
+}
+
+// A subfolder that opens as a folder above it (a link or a mount the
+// system follows by itself, a junction) is not walked again: the walk ends.
+TEST(DeleteFilesByExt, AFolderThatOpensAsOneAboveItIsNotEnteredAgain) {
+  test::TempDir dir;
+  const std::string root = dir.MakeDir("root");
+  for (const char *name : {"root/a.seq", "root/sub/b.seq", "root/sub/loop/c.seq", "root/z.seq"}) {
+    dir.Write(name, "bytes");
+  }
+  {
+    test::RedirectOpen loop("loop", root);
+    EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+  }
+  EXPECT_FALSE(test::Exists(dir / "root/a.seq"));
+  EXPECT_FALSE(test::Exists(dir / "root/sub/b.seq"));
+  EXPECT_FALSE(test::Exists(dir / "root/z.seq"));
+  EXPECT_TRUE(test::Exists(dir / "root/sub/loop/c.seq"));
 }
 
 }  // namespace

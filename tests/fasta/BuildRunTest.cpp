@@ -101,7 +101,7 @@ TEST(BuildRun, RecordsDoNotDependOnWhereTheBlocksEnd) {
       {"edge.seq", std::string(edge - 1, 'A') + "\r\nGG"},          // CR | LF
       {"lfcr.seq", std::string(edge - 1, 'T') + "\n\rx"},           // LF | CR
       {"long.seq", std::string(3 * edge + 5, 'C') + "\n\rT\r"},     // a line of four blocks
-      {"nul.seq", std::string(edge, 'G') + "\0after\n"s},           // NUL first in a block
+      {"nulbyte.seq", std::string(edge, 'G') + "\0after\n"s},       // NUL first in a block
   };
   std::string expected;
   for (const auto &[name, bytes] : files) {

@@ -117,6 +117,24 @@ ShortReads::ShortReads(std::size_t most) {
 ShortReads::~ShortReads() { delete scope_; }
 
 namespace {
+std::string redirectedName;
+std::string redirectedTo;
+}  // namespace
+
+RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
+  redirectedName = name;
+  redirectedTo = path;
+  sys::SysCalls table = sys::Sys();
+  table.openat = [](int dirfd, const char *path, int flags, mode_t mode) {
+    if (redirectedName == path) return sys::RealSysCalls().open(redirectedTo.c_str(), flags, mode);
+    return sys::RealSysCalls().openat(dirfd, path, flags, mode);
+  };
+  scope_ = new ScopedCalls(table);
+}
+
+RedirectOpen::~RedirectOpen() { delete scope_; }
+
+namespace {
 std::vector<std::string> *record = nullptr;
 }  // namespace
 

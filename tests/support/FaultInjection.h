@@ -66,6 +66,19 @@ class ShortReads {
   ScopedCalls *scope_;
 };
 
+// While it lives, opening an entry called `name` in any folder opens the
+// folder at `path` instead, as a link the system followed by itself would.
+class RedirectOpen {
+ public:
+  RedirectOpen(const std::string &name, const std::string &path);
+  ~RedirectOpen();
+  RedirectOpen(const RedirectOpen &) = delete;
+  RedirectOpen &operator=(const RedirectOpen &) = delete;
+
+ private:
+  ScopedCalls *scope_;
+};
+
 // Records, in order, the calls that decide what is on the disk: "fdatasync",
 // "fsync", "rename <new name>" and "unlink <name>" (POSIX), while it lives.
 // Other events can be added to the same record.

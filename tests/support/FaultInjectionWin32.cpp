@@ -126,6 +126,27 @@ ShortReads::ShortReads(std::size_t most) {
 
 ShortReads::~ShortReads() { delete scope_; }
 
+namespace {
+std::wstring redirectedName;
+std::wstring redirectedTo;
+}  // namespace
+
+RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
+  redirectedName = win32::Widen(name);
+  redirectedTo = win32::LongPath(path);
+  sys::SysCalls table = sys::Sys();
+  table.openRelative = [](HANDLE root, const wchar_t *name, ACCESS_MASK access, ULONG share, ULONG disposition,
+                          ULONG options) {
+    if (redirectedName == name) {
+      return Real().createFile(redirectedTo.c_str(), access, share, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    }
+    return Real().openRelative(root, name, access, share, disposition, options);
+  };
+  scope_ = new ScopedCalls(table);
+}
+
+RedirectOpen::~RedirectOpen() { delete scope_; }
+
 CallRecord::CallRecord() {
   record = &calls;
   sys::SysCalls table = sys::Sys();

@@ -19,7 +19,13 @@ DWORD AttributesOf(const std::string &path) {
 }  // namespace
 
 // In the \\?\ form past MAX_PATH, which the runtime's own calls do not add.
-fs::path FsPath(const std::string &path) { return fs::path(win32::LongPath(path)); }
+// A name such as "nul.seq" is a device wherever Windows takes a path, never
+// a file of a test's.
+fs::path FsPath(const std::string &path) {
+  const std::wstring full = win32::LongPath(path);
+  if (full.rfind(L"\\\\.\\", 0) == 0) throw std::runtime_error("a device, not a file: " + path);
+  return fs::path(full);
+}
 
 TempDir::TempDir() {
   std::random_device random;

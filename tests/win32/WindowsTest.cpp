@@ -81,7 +81,7 @@ TEST(Windows, RefusedResultsComeBeforeAnythingChanges) {
   for (const Case &c : cases) {
     FastaFile out;
     EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, dir.dir, c.name); }), c.shown) << c.name;
-    EXPECT_FALSE(out.open);
+    EXPECT_FALSE(out.IsOpen());
   }
   EXPECT_EQ(dir.dir.Entries(), before);
   EXPECT_EQ(ReadBytes(dir / "ro.fasta"), "precious");
