@@ -30,6 +30,7 @@
 #include "app/Application.h"
 #include "app/FolderPicker.h"
 #include "app/Program.h"
+#include "app/ScreenPlacement.h"
 #include "app/Unit1.h"
 
 namespace {
@@ -63,7 +64,7 @@ void Settle(QWidget *window) {
 bool SaveScreen(const QString &path, const QWidget &around) {
   const QRect area = around.frameGeometry();
   const QPixmap shot =
-      around.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+      tw::ScreenOf(&around)->grabWindow(0, area.x(), area.y(), area.width(), area.height());
   const bool saved = shot.save(path, "PNG");
   std::fprintf(stderr, "%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path),
                area.width(), area.height());
