@@ -212,7 +212,7 @@ void TForm1::LoadfileList1(const StringList &names) {
   if (StringList *list = unit1::SeqFileList()) *list = names;
 }
 
-std::string TForm1::ResultName() const { return Edit1->text().toUtf8().toStdString(); }
+std::string TForm1::ResultName() const { return ToUtf8(Edit1->text()); }
 
 bool TForm1::DeleteOption() const { return CheckBox1->isChecked(); }
 
