@@ -32,6 +32,7 @@
 #include "app/Program.h"
 #include "app/ScreenPlacement.h"
 #include "app/Unit1.h"
+#include "app/Utf8.h"
 
 namespace {
 
@@ -95,9 +96,9 @@ int main(int argc, char **argv) {
                  argv[0]);
     return 2;
   }
-  const QDir out(QString::fromLocal8Bit(argv[1]));
+  const QDir out(tw::FromUtf8(argv[1]));
   const std::string folder = argv[2];
-  const QString resultName = QString::fromLocal8Bit(argv[3]);
+  const QString resultName = tw::FromUtf8(argv[3]);
 
   tw::Program program;
   program.Show();

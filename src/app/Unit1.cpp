@@ -46,8 +46,7 @@ namespace {
 
 constexpr QSize kOuterSize{567, 341};
 
-// The input method the two text fields name, held as their property
-// "ImeName"; with UTF-8 throughout it switches nothing.
+// The input method the text fields name (property "ImeName"); it switches nothing.
 constexpr char kImeName[] = "Chinese (Simplified) - QuanPin";
 
 template <typename Control, typename... Args>

@@ -196,7 +196,7 @@ TEST(BuildRunWindow, AFolderAndAResultNameBeyondAsciiNameTheFileInUtf8) {
   Window window;
 
   const test::ModalVisit picker = WhenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
-    dialog->setDirectory(QString::fromStdString(dir.path()) + "/" + shownFolderName);
+    dialog->setDirectory(FromUtf8(dir.path()) + "/" + shownFolderName);
     static_cast<QDialog *>(dialog)->accept();  // as its Choose button does
   });
   QTest::mouseClick(window.form.Button1, Qt::LeftButton);

@@ -3,7 +3,7 @@
 // program shows.
 //
 //   ASSERT_TRUE(WaitUntil([&] { return form.isActiveWindow(); }));
-//   WhenModalOpens<Tfrmabout>([](Tfrmabout *about) { QTest::mouseClick(about, Qt::LeftButton); });
+//   WhenModalOpens<Tfrmabout>([](Tfrmabout *about) { about->close(); });
 //   BoxRecorder boxes;   ...   EXPECT_EQ(boxes.Texts(), (QStringList{"Done!!!"}));
 #pragma once
 
@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/FolderPicker.h"
@@ -48,9 +49,9 @@ class ModalVisit {
 // run. A window that is still open at the deadline after act is closed,
 // and the test fails, as it does when no modal window opens at all.
 //
-//   const ModalVisit box = WhenModalOpens<BoxDialog>([](BoxDialog *box) { box->accept(); });
+//   const ModalVisit visit = WhenModalOpens<BoxDialog>([](BoxDialog *box) { box->accept(); });
 //   ShowModalBox(BoxKind::Message, "Done!!!");
-//   EXPECT_TRUE(box.Acted());
+//   EXPECT_TRUE(visit.Acted());
 ModalVisit WhenModalOpens(const QMetaObject &kind, std::function<void(QWidget *)> act);
 
 template <typename Window = QWidget>
