@@ -3,8 +3,8 @@
 // window goes to its responder instead, and the responder's answer is the
 // window's; when it goes, the responder before it (or none) is back:
 //
-//   std::vector<QString> shown;
-//   ScopedResponder<BoxRequest, void> boxes([&](const BoxRequest &box) { shown.push_back(box.text); });
+//   QStringList shown;
+//   ScopedResponder<BoxRequest, void> boxes([&](const BoxRequest &box) { shown << box.text; });
 //   ShowMessage("Done!!!")   => shown {"Done!!!"}, and no box opens
 //
 // Each request type has its own seam: ScopedBoxResponder (ModalBox.h) and

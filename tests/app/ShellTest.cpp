@@ -40,8 +40,7 @@ TEST(AppTitle, FormedFromTheProgramFileName) {
       {"/x/.hidden", ""},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(TitleFromProgramPath(FromUtf8(c.path)), FromUtf8(c.title))
-        << c.path;
+    EXPECT_EQ(TitleFromProgramPath(FromUtf8(c.path)), FromUtf8(c.title)) << c.path;
 }
 
 TEST(FailureHandler, ShowsEachFailureInTheErrorBoxAndNothingForTheSilentStop) {
