@@ -1,7 +1,6 @@
 #include "app/BoxDialog.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -32,8 +31,7 @@ constexpr int kTitleBarSlots = 6;
 }  // namespace
 
 int BoxDialog::TextWidthLimit(const QWidget *owner) {
-  QScreen *screen = owner != nullptr ? owner->screen() : nullptr;
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QScreen *screen = ScreenOf(owner);
   return screen != nullptr ? screen->geometry().width() / 2 : 400;
 }
 

@@ -1,10 +1,7 @@
 #include "app/FolderPicker.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-
-#include <utility>
 
 #include "app/ModalRun.h"
 #include "app/ScreenPlacement.h"
@@ -12,11 +9,6 @@
 
 namespace tw {
 namespace {
-
-FolderPickResponder &Responder() {
-  static FolderPickResponder responder;
-  return responder;
-}
 
 // Qt's folder dialog, fitted into the screen and centred on it as it is
 // shown: at a large scale its own size would run past the screen's edge.
@@ -38,22 +30,17 @@ class FolderDialog : public QFileDialog {
 
 }  // namespace
 
-ScopedFolderPicker::ScopedFolderPicker(FolderPickResponder responder)
-    : previous_(std::exchange(Responder(), std::move(responder))) {}
-
-ScopedFolderPicker::~ScopedFolderPicker() { Responder() = std::move(previous_); }
-
 // The dialog is application-modal and runs its own event loop: every other
 // window of the program takes no input until it closes.
 std::optional<std::string> PickFolder(std::string_view title, QWidget *owner) {
   const FolderPickRequest request{FromUtf8(title), QDir::homePath(), owner};
-  if (Responder()) return Responder()(request);
+  if (ScopedFolderPicker::InPlace()) return ScopedFolderPicker::Ask(request);
 
   FolderDialog dialog(request);
   if (RunModal(dialog) != QDialog::Accepted) return std::nullopt;
   const QString folder = dialog.selectedFiles().value(0);
   if (folder.isEmpty()) return std::nullopt;
-  return QFile::encodeName(folder).toStdString();
+  return ToUtf8(folder);
 }
 
 }  // namespace tw

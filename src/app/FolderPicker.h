@@ -8,23 +8,24 @@
 // user's home folder, with nothing picked: never on the folder chosen
 // before (Qt's dialog would otherwise return to the last folder visited).
 // The path comes back as the dialog gives it: full, without a separator at
-// its end, except for the root folder "/"; it is taken unchanged. The dialog
-// fits into the screen's available area, frame included, at any scale, and
-// is centred on it.
+// its end, except for the root folder "/"; it is taken unchanged, in UTF-8
+// as every text the core gets (Utf8.h). The dialog fits into the screen's
+// available area, frame included, at any scale, and is centred on it.
 //
 // While it is open, no other window of the program takes input.
 //
-// Tests put a responder in place (ScopedFolderPicker): it is asked instead
-// of the dialog, with what the dialog would have been given, and answers as
-// the user would.
+// Tests put a responder in place (ScopedFolderPicker, ScopedResponder.h): it
+// is asked instead of the dialog, with what the dialog would have been
+// given, and answers as the user would.
 #pragma once
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "app/ScopedResponder.h"
 
 class QWidget;
 
@@ -36,18 +37,7 @@ struct FolderPickRequest {
   QWidget *owner;
 };
 
-using FolderPickResponder = std::function<std::optional<std::string>(const FolderPickRequest &)>;
-
-class ScopedFolderPicker {
- public:
-  explicit ScopedFolderPicker(FolderPickResponder responder);
-  ~ScopedFolderPicker();
-  ScopedFolderPicker(const ScopedFolderPicker &) = delete;
-  ScopedFolderPicker &operator=(const ScopedFolderPicker &) = delete;
-
- private:
-  FolderPickResponder previous_;
-};
+using ScopedFolderPicker = ScopedResponder<FolderPickRequest, std::optional<std::string>>;
 
 std::optional<std::string> PickFolder(std::string_view title, QWidget *owner);
 

@@ -2,32 +2,17 @@
 
 #include <QApplication>
 
-#include <utility>
-
 #include "app/AppTitle.h"
 #include "app/BoxDialog.h"
 #include "app/ModalRun.h"
 #include "app/Utf8.h"
 
 namespace tw {
-namespace {
-
-BoxResponder &Responder() {
-  static BoxResponder responder;
-  return responder;
-}
-
-}  // namespace
-
-ScopedBoxResponder::ScopedBoxResponder(BoxResponder responder)
-    : previous_(std::exchange(Responder(), std::move(responder))) {}
-
-ScopedBoxResponder::~ScopedBoxResponder() { Responder() = std::move(previous_); }
 
 void ShowModalBox(BoxKind kind, const QString &text) {
   const BoxRequest request{kind, ApplicationTitle(), text};
-  if (Responder()) {
-    Responder()(request);
+  if (ScopedBoxResponder::InPlace()) {
+    ScopedBoxResponder::Ask(request);
     return;
   }
   QWidget *owner = QApplication::activeModalWidget();

@@ -17,8 +17,9 @@
 
 #include <QString>
 
-#include <functional>
 #include <string_view>
+
+#include "app/ScopedResponder.h"
 
 namespace tw {
 
@@ -30,18 +31,7 @@ struct BoxRequest {
   QString text;
 };
 
-using BoxResponder = std::function<void(const BoxRequest &)>;
-
-class ScopedBoxResponder {
- public:
-  explicit ScopedBoxResponder(BoxResponder responder);
-  ~ScopedBoxResponder();
-  ScopedBoxResponder(const ScopedBoxResponder &) = delete;
-  ScopedBoxResponder &operator=(const ScopedBoxResponder &) = delete;
-
- private:
-  BoxResponder previous_;
-};
+using ScopedBoxResponder = ScopedResponder<BoxRequest, void>;
 
 void ShowModalBox(BoxKind kind, const QString &text);
 

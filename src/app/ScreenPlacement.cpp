@@ -110,9 +110,13 @@ QSize ClientSizeForOuter(QSize outer) {
   return outer.shrunkBy(kAssumedFrame);
 }
 
-QRect ScreenArea(const QWidget *window) {
+QScreen *ScreenOf(const QWidget *window) {
   QScreen *screen = window != nullptr ? window->screen() : nullptr;
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+QRect ScreenArea(const QWidget *window) {
+  const QScreen *screen = ScreenOf(window);
   return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 

@@ -29,6 +29,7 @@
 #include <QRect>
 #include <QSize>
 
+class QScreen;
 class QWidget;
 
 namespace tw {
@@ -37,8 +38,11 @@ inline constexpr QMargins kAssumedFrame{4, 26, 4, 4};
 
 QSize ClientSizeForOuter(QSize outer);
 
-// The available area of the screen a window is on (the primary screen for
-// a window that is on none yet).
+// The screen a window is on, or the primary screen for no window or one
+// that is on none yet; null only where there is no screen at all.
+QScreen *ScreenOf(const QWidget *window);
+
+// The available area of ScreenOf(window).
 QRect ScreenArea(const QWidget *window);
 
 // The frame around a window: the one the platform reports for it, or until

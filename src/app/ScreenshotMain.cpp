@@ -30,7 +30,9 @@
 #include "app/Application.h"
 #include "app/FolderPicker.h"
 #include "app/Program.h"
+#include "app/ScreenPlacement.h"
 #include "app/Unit1.h"
+#include "app/Utf8.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ void Settle(QWidget *window) {
 bool SaveScreen(const QString &path, const QWidget &around) {
   const QRect area = around.frameGeometry();
   const QPixmap shot =
-      around.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+      tw::ScreenOf(&around)->grabWindow(0, area.x(), area.y(), area.width(), area.height());
   const bool saved = shot.save(path, "PNG");
   std::fprintf(stderr, "%s %s (%dx%d)\n", saved ? "wrote" : "could not write", qPrintable(path),
                area.width(), area.height());
@@ -94,9 +96,9 @@ int main(int argc, char **argv) {
                  argv[0]);
     return 2;
   }
-  const QDir out(QString::fromLocal8Bit(argv[1]));
+  const QDir out(tw::FromUtf8(argv[1]));
   const std::string folder = argv[2];
-  const QString resultName = QString::fromLocal8Bit(argv[3]);
+  const QString resultName = tw::FromUtf8(argv[3]);
 
   tw::Program program;
   program.Show();

@@ -46,8 +46,7 @@ namespace {
 
 constexpr QSize kOuterSize{567, 341};
 
-// The input method the two text fields name, held as their property
-// "ImeName"; with UTF-8 throughout it switches nothing.
+// The input method the text fields name (property "ImeName"); it switches nothing.
 constexpr char kImeName[] = "Chinese (Simplified) - QuanPin";
 
 template <typename Control, typename... Args>
@@ -212,7 +211,7 @@ void TForm1::LoadfileList1(const StringList &names) {
   if (StringList *list = unit1::SeqFileList()) *list = names;
 }
 
-std::string TForm1::ResultName() const { return Edit1->text().toUtf8().toStdString(); }
+std::string TForm1::ResultName() const { return ToUtf8(Edit1->text()); }
 
 bool TForm1::DeleteOption() const { return CheckBox1->isChecked(); }
 

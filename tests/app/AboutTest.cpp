@@ -48,9 +48,7 @@ TEST(About, EachChoiceOpensAFreshDialogThatAClickClosesAndFrees) {
   };
   for (const auto &closeIt : closers) {
     QPointer<Tfrmabout> shown;
-    WhenModalOpens([&](QWidget *modal) {
-      auto *dialog = qobject_cast<Tfrmabout *>(modal);
-      ASSERT_NE(dialog, nullptr);
+    WhenModalOpens<Tfrmabout>([&](Tfrmabout *dialog) {
       shown = dialog;
       EXPECT_NE(dialog, hidden.data());
       EXPECT_EQ(frmabout.data(), dialog);

@@ -1,12 +1,18 @@
 // The build run through the real window: LOAD... answered with a temporary
-// folder, a result name typed, FASTA pressed, the boxes answered.
+// folder, a result name typed, FASTA pressed, the boxes answered; and once
+// with Qt's own picker, for names beyond ASCII.
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +20,7 @@
 #include "app/AppTitle.h"
 #include "app/ProgressBar.h"
 #include "app/Unit1.h"
+#include "app/Utf8.h"
 #include "support/TempDir.h"
 
 namespace tw {
@@ -25,6 +32,8 @@ using test::PickerAnswers;
 using test::ReadBytes;
 using test::ShowActive;
 using test::TempDir;
+using test::WhenModalOpens;
+using test::WriteBytes;
 
 struct Window {
   TForm1 form;
@@ -160,7 +169,7 @@ TEST(BuildRunWindow, AFailureIsShownInTheErrorBoxAndTheWindowGoesOn) {
     EXPECT_EQ(boxes.Boxes()[0].kind, BoxKind::Error);
     EXPECT_EQ(boxes.Boxes()[0].caption, ApplicationTitle());
     EXPECT_EQ(boxes.Boxes()[0].text,
-              test::Q("Cannot open file \"" + dir / "x.seq" + "\". Is a directory."));
+              FromUtf8("Cannot open file \"" + dir / "x.seq" + "\". Is a directory."));
   }
   EXPECT_EQ(window.Log(), QStringList{"Building your fasta files..."});
   EXPECT_EQ(window.form.pg->Position(), 2);
@@ -172,6 +181,42 @@ TEST(BuildRunWindow, AFailureIsShownInTheErrorBoxAndTheWindowGoesOn) {
   window.PressFasta();
   EXPECT_EQ(boxes.Texts(), QStringList{"Done!!!"});
   EXPECT_EQ(ReadBytes(dir / "plate.fasta"), ">a.seq\r\nA\r\n");
+}
+
+// Names beyond ASCII as a user of a UTF-8 system has them: the folder
+// confirmed in Qt's own picker and the result name typed name the file
+// written by the UTF-8 bytes of what the user saw.
+TEST(BuildRunWindow, AFolderAndAResultNameBeyondAsciiNameTheFileInUtf8) {
+  const std::string e = "\xC3\xA9";                                 // é
+  const std::string folderName = "S" + e + "quences \xE6\x97\xA5";  // Séquences 日
+  const QString shownFolderName = QStringLiteral(u"S\u00e9quences \u65e5");
+  TempDir dir;
+  const std::string folder = dir.MakeDir(folderName);
+  WriteBytes(folder + "/" + e + "1.seq", "ACGT");
+  Window window;
+
+  const test::ModalVisit picker = WhenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
+    dialog->setDirectory(FromUtf8(dir.path()) + "/" + shownFolderName);
+    static_cast<QDialog *>(dialog)->accept();  // as its Choose button does
+  });
+  QTest::mouseClick(window.form.Button1, Qt::LeftButton);
+  ASSERT_TRUE(picker.Acted());
+  EXPECT_EQ(unit1::SeqFolder(), folder);
+  const QString shown = window.form.Label5->text().remove("\r\n");
+  EXPECT_TRUE(shown.endsWith("/" + shownFolderName)) << shown.toStdString();
+
+  window.form.Edit1->setText(QStringLiteral(u"plaque-\u00e9"));
+  EXPECT_EQ(window.form.ResultName(), "plaque-" + e);
+  BoxRecorder boxes;
+  window.PressFasta();
+
+  EXPECT_EQ(boxes.Texts(), QStringList{"Done!!!"});
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"plaque-" + e + ".fasta", e + "1.seq"}));
+  EXPECT_EQ(ReadBytes(folder + "/plaque-" + e + ".fasta"), ">" + e + "1.seq\r\nACGT\r\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/FolderCaption.h"
 #include "app/FolderPicker.h"
 #include "app/Unit1.h"
+#include "app/Utf8.h"
 #include "platform/posix/SysCalls.h"
 #include "support/TempDir.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 using test::BoxRecorder;
 using test::PickerAnswers;
-using test::Q;
 using test::ShowActive;
 using test::WhenModalOpens;
 
@@ -60,7 +60,7 @@ TEST(FolderChoice, ConfirmSetsTheFolderAndItsDisplay) {
     PickerAnswers picker({PathOf(length)});
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     EXPECT_EQ(unit1::SeqFolder(), PathOf(length));
-    EXPECT_EQ(form.Label5->text(), Q(FolderCaption(PathOf(length))));
+    EXPECT_EQ(form.Label5->text(), FromUtf8(FolderCaption(PathOf(length))));
     EXPECT_EQ(form.Label5->text().count("\r\n"), length > 50 ? 1 : 0);
   }
 }
@@ -89,7 +89,7 @@ TEST(FolderChoice, AClippedFolderIsShownWholeInTheTooltip) {
     PickerAnswers picker({c.path});
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     ASSERT_EQ(unit1::SeqFolder(), c.path);
-    EXPECT_EQ(form.Label5->toolTip(), c.clipped ? Q(c.path) : QString());
+    EXPECT_EQ(form.Label5->toolTip(), c.clipped ? FromUtf8(c.path) : QString());
     EXPECT_EQ(form.Label5->size(), QSize(363, 55));
     // Clipped or not, as the label draws its text.
     const QRect drawn = form.Label5->fontMetrics().boundingRect(
@@ -170,11 +170,7 @@ TEST(FolderChoice, ThePickerIsAModalFolderDialogThatStartsAtHomeEachTime) {
     std::optional<std::string> result;
   } cases[] = {{true, dir.path()}, {false, std::nullopt}};
   for (const auto &c : cases) {
-    bool inspected = false;
-    WhenModalOpens([&](QWidget *modal) {
-      auto *dialog = qobject_cast<QFileDialog *>(modal);
-      ASSERT_NE(dialog, nullptr);
-      inspected = true;
+    const test::ModalVisit visit = WhenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
       EXPECT_EQ(dialog->windowTitle(), "Please select the folder");
       EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
       EXPECT_TRUE(dialog->testOption(QFileDialog::ShowDirsOnly));
@@ -182,14 +178,14 @@ TEST(FolderChoice, ThePickerIsAModalFolderDialogThatStartsAtHomeEachTime) {
       EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
       EXPECT_EQ(dialog->parentWidget(), &form);
       if (c.confirm) {
-        dialog->setDirectory(Q(dir.path()));
+        dialog->setDirectory(FromUtf8(dir.path()));
         static_cast<QDialog *>(dialog)->accept();  // as its Choose button does
       } else {
         dialog->reject();
       }
     });
     EXPECT_EQ(PickFolder("Please select the folder", &form), c.result);
-    EXPECT_TRUE(inspected);
+    EXPECT_TRUE(visit.Acted());
   }
 }
 

@@ -27,24 +27,35 @@ bool ShowActive(QWidget *window) {
   return WaitUntil([window] { return window->isActiveWindow(); });
 }
 
-void WhenModalOpens(std::function<void(QWidget *)> act) {
+bool ModalVisit::Done() const { return Acted() && QApplication::activeModalWidget() == nullptr; }
+
+ModalVisit WhenModalOpens(const QMetaObject &kind, std::function<void(QWidget *)> act) {
   struct Watch {
+    const QMetaObject *kind;
     std::function<void(QWidget *)> act;
     QElapsedTimer clock;
-    bool acted = false;
+    bool opened = false;
     QPointer<QWidget> modal;
+    std::shared_ptr<bool> acted = std::make_shared<bool>(false);
   };
   auto watch = std::make_shared<Watch>();
+  watch->kind = &kind;
   watch->act = std::move(act);
   watch->clock.start();
   auto *poll = new QTimer(qApp);
   QObject::connect(poll, &QTimer::timeout, [watch, poll] {
     const bool late = watch->clock.elapsed() > kDeadlineMs;
-    if (!watch->acted) {
+    if (!watch->opened) {
       if (QWidget *modal = QApplication::activeModalWidget()) {
-        watch->acted = true;
+        watch->opened = true;
         watch->modal = modal;
         watch->clock.restart();
+        if (watch->kind->cast(modal) == nullptr) {
+          ADD_FAILURE() << "the modal window is a " << modal->metaObject()->className()
+                        << ", not a " << watch->kind->className();
+          return;
+        }
+        *watch->acted = true;
         watch->act(modal);
         return;
       }
@@ -60,6 +71,7 @@ void WhenModalOpens(std::function<void(QWidget *)> act) {
     poll->deleteLater();
   });
   poll->start(5);
+  return ModalVisit(watch->acted);
 }
 
 BoxRecorder::BoxRecorder()
@@ -83,7 +95,5 @@ PickerAnswers::PickerAnswers(std::vector<std::optional<std::string>> answers)
         }
         return answers_[requests_.size() - 1];
       }) {}
-
-QString Q(const std::string &utf8) { return QString::fromStdString(utf8); }
 
 }  // namespace tw::test

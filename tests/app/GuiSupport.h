@@ -3,17 +3,20 @@
 // program shows.
 //
 //   ASSERT_TRUE(WaitUntil([&] { return form.isActiveWindow(); }));
-//   WhenModalOpens([](QWidget *about) { QTest::mouseClick(about, Qt::LeftButton); });
+//   WhenModalOpens<Tfrmabout>([](Tfrmabout *about) { about->close(); });
 //   BoxRecorder boxes;   ...   EXPECT_EQ(boxes.Texts(), (QStringList{"Done!!!"}));
 #pragma once
 
-#include <QString>
+#include <QMetaObject>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/FolderPicker.h"
@@ -29,10 +32,34 @@ bool WaitUntil(const std::function<bool()> &done, int deadlineMs = kDeadlineMs);
 // Shows a window and waits until it is active.
 bool ShowActive(QWidget *window);
 
-// Runs act on the next modal window once it is open, inside its event loop.
-// A window that is still open at the deadline after act is closed, and the
-// test fails, as it does when no modal window opens at all.
-void WhenModalOpens(std::function<void(QWidget *)> act);
+// What became of a WhenModalOpens, for the test to check once the modal
+// window has had its turn.
+class ModalVisit {
+ public:
+  explicit ModalVisit(std::shared_ptr<const bool> acted) : acted_(std::move(acted)) {}
+  bool Acted() const { return *acted_; }  // act has run
+  bool Done() const;                      // act has run, and no modal window is open
+
+ private:
+  std::shared_ptr<const bool> acted_;
+};
+
+// Runs act on the next modal window once it is open, inside its event loop,
+// when it is a Window; of another kind it fails the test and act does not
+// run. A window that is still open at the deadline after act is closed,
+// and the test fails, as it does when no modal window opens at all.
+//
+//   const ModalVisit visit = WhenModalOpens<BoxDialog>([](BoxDialog *box) { box->accept(); });
+//   ShowModalBox(BoxKind::Message, "Done!!!");
+//   EXPECT_TRUE(visit.Acted());
+ModalVisit WhenModalOpens(const QMetaObject &kind, std::function<void(QWidget *)> act);
+
+template <typename Window = QWidget>
+ModalVisit WhenModalOpens(std::type_identity_t<std::function<void(Window *)>> act) {
+  return WhenModalOpens(Window::staticMetaObject, [act = std::move(act)](QWidget *modal) {
+    act(static_cast<Window *>(modal));
+  });
+}
 
 // Records every box the program shows, and answers it, for its lifetime.
 class BoxRecorder {
@@ -59,7 +86,5 @@ class PickerAnswers {
   std::vector<FolderPickRequest> requests_;
   ScopedFolderPicker picker_;
 };
-
-QString Q(const std::string &utf8);
 
 }  // namespace tw::test

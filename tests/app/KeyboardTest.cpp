@@ -135,15 +135,9 @@ TEST(Keyboard, TheFocusComesBackAfterTheAboutDialog) {
       form.Edit1->setFocus();
       ASSERT_TRUE(WaitUntil([&] { return form.Edit1->hasFocus(); }));
 
-      bool opened = false;
-      WhenModalOpens([&](QWidget *modal) {
-        auto *dialog = qobject_cast<Tfrmabout *>(modal);
-        ASSERT_NE(dialog, nullptr);
-        opened = true;
-        closer.close(dialog);
-      });
+      const test::ModalVisit about = WhenModalOpens<Tfrmabout>(closer.close);
       opener.open(form);
-      ASSERT_TRUE(WaitUntil([&] { return opened && QApplication::activeModalWidget() == nullptr; }));
+      ASSERT_TRUE(WaitUntil([&] { return about.Done(); }));
 
       EXPECT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == form.Edit1; }))
           << "the focus is on "

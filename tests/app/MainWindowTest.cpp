@@ -22,6 +22,7 @@
 #include "app/ScreenPlacement.h"
 #include "app/SkinData.h"
 #include "app/Unit1.h"
+#include "app/Utf8.h"
 
 namespace tw {
 namespace {
@@ -165,7 +166,7 @@ TEST(MainWindow, TheLogWrapsLongLinesWithoutScrollBars) {
       "/data/sequencing/2024-05-17/plate-0417/exports/for-the-lab/final/subfolder-of-the-plate/"
       "and-one-more/B02_sample-0417.seq",
   };
-  for (const QString &line : lines) form.AppendLog(line.toStdString());
+  for (const QString &line : lines) form.AppendLog(ToUtf8(line));
   QApplication::processEvents();
 
   QPlainTextEdit &log = *form.Memo1;

@@ -18,6 +18,7 @@
 #include "app/FailureHandler.h"
 #include "app/ModalBox.h"
 #include "app/ScreenPlacement.h"
+#include "app/Utf8.h"
 #include "fasta/Failures.h"
 
 namespace tw {
@@ -39,8 +40,7 @@ TEST(AppTitle, FormedFromTheProgramFileName) {
       {"/x/.hidden", ""},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(TitleFromProgramPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.title))
-        << c.path;
+    EXPECT_EQ(TitleFromProgramPath(FromUtf8(c.path)), FromUtf8(c.title)) << c.path;
 }
 
 TEST(FailureHandler, ShowsEachFailureInTheErrorBoxAndNothingForTheSilentStop) {
@@ -100,11 +100,7 @@ TEST(ModalBox, ShowsTheTextCaptionedAndCentredWithOneOkButton) {
       {BoxKind::Message, longText, Qt::Key_Return},
   };
   for (const auto &c : cases) {
-    bool inspected = false;
-    WhenModalOpens([&](QWidget *modal) {
-      auto *box = qobject_cast<BoxDialog *>(modal);
-      ASSERT_NE(box, nullptr);
-      inspected = true;
+    const test::ModalVisit visit = WhenModalOpens<BoxDialog>([&](BoxDialog *box) {
       EXPECT_EQ(box->windowTitle(), ApplicationTitle());
       EXPECT_EQ(box->textLabel()->text(), c.text);
       EXPECT_EQ(box->iconLabel() != nullptr, c.kind == BoxKind::Error);
@@ -142,7 +138,7 @@ TEST(ModalBox, ShowsTheTextCaptionedAndCentredWithOneOkButton) {
       QTest::keyClick(box, c.dismiss);
     });
     ShowModalBox(c.kind, c.text);
-    EXPECT_TRUE(inspected);
+    EXPECT_TRUE(visit.Acted());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }
 }

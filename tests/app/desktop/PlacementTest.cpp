@@ -54,9 +54,7 @@ TEST(Desktop, TheMainWindowAndTheAboutDialogAreCentredByTheirFrames) {
   EXPECT_GT(view->frame.top(), 0) << "no title bar";
   ExpectCentred(view->Outer(), Area());
 
-  bool inspected = false;
-  WhenModalOpens([&](QWidget *about) {
-    inspected = true;
+  const test::ModalVisit visit = WhenModalOpens([&](QWidget *about) {
     const std::optional<WindowManagerView> dialog = SettledViewOf(about);
     if (dialog)
       ExpectCentred(dialog->Outer(), Area());
@@ -65,7 +63,7 @@ TEST(Desktop, TheMainWindowAndTheAboutDialogAreCentredByTheirFrames) {
     about->close();
   });
   form.Refseq1->trigger();
-  EXPECT_TRUE(inspected);
+  EXPECT_TRUE(visit.Acted());
 }
 
 TEST(Desktop, MessageBoxesShowTheirCaptionWholeAndAStandardOkButton) {
@@ -76,11 +74,7 @@ TEST(Desktop, MessageBoxesShowTheirCaptionWholeAndAStandardOkButton) {
   for (const BoxKind kind : {BoxKind::Message, BoxKind::Error}) {
     const QString text = kind == BoxKind::Message ? "Done!!!" : "File access denied.";
     SCOPED_TRACE(text.toStdString());
-    bool inspected = false;
-    WhenModalOpens([&](QWidget *modal) {
-      auto *box = qobject_cast<BoxDialog *>(modal);
-      ASSERT_NE(box, nullptr);
-      inspected = true;
+    const test::ModalVisit visit = WhenModalOpens<BoxDialog>([&](BoxDialog *box) {
       const std::optional<WindowManagerView> view = SettledViewOf(box);
       ASSERT_TRUE(view.has_value());
       ExpectCentred(view->Outer(), Area());
@@ -98,7 +92,7 @@ TEST(Desktop, MessageBoxesShowTheirCaptionWholeAndAStandardOkButton) {
       QTest::keyClick(box, Qt::Key_Return);
     });
     ShowModalBox(kind, text);
-    EXPECT_TRUE(inspected);
+    EXPECT_TRUE(visit.Acted());
   }
 }
 
@@ -107,11 +101,7 @@ TEST(Desktop, TheFolderPickerFitsTheScreen) {
   TForm1 &form = program.Form1();
   program.Show();
   ASSERT_TRUE(SettledViewOf(&form).has_value());
-  bool inspected = false;
-  WhenModalOpens([&](QWidget *modal) {
-    auto *picker = qobject_cast<QFileDialog *>(modal);
-    ASSERT_NE(picker, nullptr);
-    inspected = true;
+  const test::ModalVisit visit = WhenModalOpens<QFileDialog>([&](QFileDialog *picker) {
     const std::optional<WindowManagerView> view = SettledViewOf(picker);
     ASSERT_TRUE(view.has_value());
     const QRect area = Area();
@@ -123,7 +113,7 @@ TEST(Desktop, TheFolderPickerFitsTheScreen) {
     picker->reject();
   });
   EXPECT_EQ(PickFolder(kPickerTitle, &form), std::nullopt);
-  EXPECT_TRUE(inspected);
+  EXPECT_TRUE(visit.Acted());
 }
 
 }  // namespace

@@ -46,11 +46,7 @@ TEST(RealKeys, AltEnterOpensTheAboutDialogAndTheFocusComesBackAfterAClick) {
   form.Edit1->setFocus();
   ASSERT_TRUE(WaitUntil([&] { return form.Edit1->hasFocus(); }));
 
-  bool opened = false;
-  WhenModalOpens([&](QWidget *modal) {
-    auto *about = qobject_cast<Tfrmabout *>(modal);
-    ASSERT_NE(about, nullptr);
-    opened = true;
+  const test::ModalVisit visit = WhenModalOpens<Tfrmabout>([&](Tfrmabout *about) {
     const std::optional<test::WindowManagerView> view = test::SettledViewOf(about);
     ASSERT_TRUE(view.has_value());
     const QPoint middle = view->client.center();
@@ -58,7 +54,7 @@ TEST(RealKeys, AltEnterOpensTheAboutDialogAndTheFocusComesBackAfterAClick) {
   });
   ASSERT_TRUE(WaitUntil([&] { return InputFocus() == form.winId(); }));
   Xdotool({"key", "alt", "Return"});
-  ASSERT_TRUE(WaitUntil([&] { return opened && QApplication::activeModalWidget() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return visit.Done(); }));
 
   EXPECT_TRUE(WaitUntil([&] { return form.isActiveWindow() && form.Edit1->hasFocus(); }))
       << "the focus is on "
