@@ -85,7 +85,11 @@ class Directory {
   // status and the entries read before the failure.
   Status List(std::vector<DirEntry> &entries) const;
   // The same, empty when the folder cannot be read.
-  std::vector<DirEntry> Entries() const;
+  std::vector<DirEntry> Entries() const {
+    std::vector<DirEntry> entries;
+    if (!List(entries).ok()) entries.clear();
+    return entries;
+  }
 
   // What the entry is; Missing when there is none. With followLink, a link
   // is described by what it points at (Missing when it dangles).

@@ -41,6 +41,11 @@ bool EntryNameLess(std::string_view a, std::string_view b) {
   return a < b;  // std::string_view compares as unsigned bytes
 }
 
+void SortEntries(std::vector<DirEntry> &entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const DirEntry &a, const DirEntry &b) { return EntryNameLess(a.name, b.name); });
+}
+
 std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern) {
   Directory dir;
   if (!Directory::Open(std::string(folder), dir).ok()) return {};

@@ -27,6 +27,9 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 // The order of entries: true when a comes before b.
 bool EntryNameLess(std::string_view a, std::string_view b);
 
+// Puts entries in that order.
+void SortEntries(std::vector<DirEntry> &entries);
+
 std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern);
 
 // The same for a path whose last component is the pattern.

@@ -54,25 +54,14 @@ TEST(FastaFile, RefusalsComeBeforeAnythingChanges) {
   FastaFile running;
   CreateFastaFile(running, dir.dir, "busy.fasta");
 
-  struct Case {
-    const char *name;
-    std::string shown;
-  };
-  const Case cases[] = {
+  ExpectRefusedBeforeAnyChange(dir, {
       {"ro.fasta", "File access denied."},  // honoured even for root
       {"folder.fasta", "File access denied."},
       {"fifo.fasta", "File access denied."},  // refused, never waited on
       {"locked.fasta", "I/O error 32."},      // a program writes it
       {"busy.fasta", "I/O error 32."},        // another run writes it
       {"sub/x.fasta", "I/O error 123."},      // not a name of this folder
-  };
-  const auto before = dir.dir.Entries();
-  for (const Case &c : cases) {
-    FastaFile out;
-    EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, dir.dir, c.name); }), c.shown) << c.name;
-    EXPECT_FALSE(out.IsOpen());
-  }
-  EXPECT_EQ(dir.dir.Entries(), before);
+  });
   EXPECT_EQ(ReadBytes(dir / "ro.fasta"), "precious");
   EXPECT_EQ(ReadBytes(locked), "held");
   ::close(holder);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "fasta/Failures.h"
+#include "fasta/FastaFile.h"
 #include "fasta/ShownMessage.h"
 #include "platform/Directory.h"
 #include "support/TempDir.h"
@@ -45,6 +46,24 @@ inline std::vector<std::string> Others(const Folder &folder, std::vector<std::st
     if (std::find(known.begin(), known.end(), entry.name) == known.end()) others.push_back(entry.name);
   }
   return others;
+}
+
+// A result name and the refusal the user would see for it.
+struct Refusal {
+  const char *name;
+  std::string shown;
+};
+
+// Each name is refused with its message before anything in the folder
+// changes.
+inline void ExpectRefusedBeforeAnyChange(const Folder &dir, const std::vector<Refusal> &refusals) {
+  const std::vector<DirEntry> before = dir.dir.Entries();
+  for (const Refusal &c : refusals) {
+    FastaFile out;
+    EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, dir.dir, c.name); }), c.shown) << c.name;
+    EXPECT_FALSE(out.IsOpen());
+  }
+  EXPECT_EQ(dir.dir.Entries(), before);
 }
 
 }  // namespace tw

@@ -67,23 +67,13 @@ TEST(Windows, RefusedResultsComeBeforeAnythingChanges) {
   FastaFile running;
   CreateFastaFile(running, dir.dir, "busy.fasta");
 
-  struct Case {
-    const char *name;
-    std::string shown;
-  };
-  const Case cases[] = {
+  ExpectRefusedBeforeAnyChange(dir, {
       {"ro.fasta", "File access denied."},   {"folder.fasta", "File access denied."},
       {"held.fasta", "I/O error 32."},       {"busy.fasta", "I/O error 32."},
       {"a:b.fasta", "I/O error 123."},       {"a*b.fasta", "I/O error 123."},
       {"sub\\x.fasta", "I/O error 123."},    {"sub/x.fasta", "I/O error 123."},
-  };
-  const auto before = dir.dir.Entries();
-  for (const Case &c : cases) {
-    FastaFile out;
-    EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, dir.dir, c.name); }), c.shown) << c.name;
-    EXPECT_FALSE(out.IsOpen());
-  }
-  EXPECT_EQ(dir.dir.Entries(), before);
+      {"res\nult.fasta", "I/O error 123."},
+  });
   EXPECT_EQ(ReadBytes(dir / "ro.fasta"), "precious");
   EXPECT_EQ(ReadBytes(held), "held");
   DiscardFastaFile(running);

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -100,15 +99,8 @@ Status Directory::List(std::vector<DirEntry> &entries) const {
     }
   }
   sys::Sys().close(fd);
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry &a, const DirEntry &b) { return EntryNameLess(a.name, b.name); });
+  SortEntries(entries);
   return status;
-}
-
-std::vector<DirEntry> Directory::Entries() const {
-  std::vector<DirEntry> entries;
-  if (!List(entries).ok()) entries.clear();
-  return entries;
 }
 
 Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followLink) const {

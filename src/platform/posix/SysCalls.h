@@ -18,6 +18,8 @@
 
 #include <cstddef>
 
+#include "platform/SeamScope.h"
+
 namespace tw::sys {
 
 struct SysCalls {
@@ -50,16 +52,9 @@ const SysCalls &Sys();
 const SysCalls &RealSysCalls();
 
 // Puts a table in force for its own lifetime (tests only; not thread-safe).
-class ScopedSysCalls {
+class ScopedSysCalls : public SeamScope<SysCalls> {
  public:
   explicit ScopedSysCalls(const SysCalls &calls);
-  ~ScopedSysCalls();
-  ScopedSysCalls(const ScopedSysCalls &) = delete;
-  ScopedSysCalls &operator=(const ScopedSysCalls &) = delete;
-
- private:
-  const SysCalls *previous_;
-  SysCalls calls_;
 };
 
 }  // namespace tw::sys

@@ -1,6 +1,5 @@
 #include "platform/Directory.h"
 
-#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
@@ -197,15 +196,8 @@ Status Directory::List(std::vector<DirEntry> &entries) const {
   const DWORD end = ::GetLastError();
   if (end != ERROR_NO_MORE_FILES) status = StatusOf(end);
   ::FindClose(search);
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry &a, const DirEntry &b) { return EntryNameLess(a.name, b.name); });
+  SortEntries(entries);
   return status;
-}
-
-std::vector<DirEntry> Directory::Entries() const {
-  std::vector<DirEntry> entries;
-  if (!List(entries).ok()) entries.clear();
-  return entries;
 }
 
 Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followLink) const {

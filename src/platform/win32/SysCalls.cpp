@@ -52,10 +52,6 @@ const SysCalls *current = &kReal;
 const SysCalls &Sys() { return *current; }
 const SysCalls &RealSysCalls() { return kReal; }
 
-ScopedSysCalls::ScopedSysCalls(const SysCalls &calls) : previous_(current), calls_(calls) {
-  current = &calls_;
-}
-
-ScopedSysCalls::~ScopedSysCalls() { current = previous_; }
+ScopedSysCalls::ScopedSysCalls(const SysCalls &calls) : SeamScope(current, calls) {}
 
 }  // namespace tw::win32::sys

@@ -16,6 +16,7 @@
 // GetFileInformationByHandle, GetFileAttributesW).
 #pragma once
 
+#include "platform/SeamScope.h"
 #include "platform/win32/Windows.h"
 
 namespace tw::win32::sys {
@@ -43,16 +44,9 @@ const SysCalls &Sys();
 const SysCalls &RealSysCalls();
 
 // Puts a table in force for its own lifetime (tests only; not thread-safe).
-class ScopedSysCalls {
+class ScopedSysCalls : public SeamScope<SysCalls> {
  public:
   explicit ScopedSysCalls(const SysCalls &calls);
-  ~ScopedSysCalls();
-  ScopedSysCalls(const ScopedSysCalls &) = delete;
-  ScopedSysCalls &operator=(const ScopedSysCalls &) = delete;
-
- private:
-  const SysCalls *previous_;
-  SysCalls calls_;
 };
 
 }  // namespace tw::win32::sys
