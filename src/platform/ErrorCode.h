@@ -1,9 +1,9 @@
 // Error codes and their texts.
 //
-// The tool's messages are chosen by the error codes of the system it was
-// designed for, Windows. There the system's codes are these very codes; the
-// POSIX half turns errno into the code of the same meaning in one table
-// (posix/Errno.h), so that the same cause gives the same message everywhere.
+// The tool's messages are chosen by Windows's error codes. On Windows the
+// system's codes are these very codes; the POSIX half turns errno into the
+// code of the same meaning in one table (posix/Errno.h), so that the same
+// cause gives the same message everywhere.
 //
 //   SystemErrorText(EISDIR)   => "Is a directory"        (POSIX)
 //   SystemErrorText(5)        => "Access is denied"      (Windows, English)

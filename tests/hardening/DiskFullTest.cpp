@@ -10,7 +10,6 @@
 // sequence file is kept (the deletion is never reached) and nothing outside
 // the folder changes.
 #include <sys/resource.h>
-
 #include <sys/wait.h>
 
 #include <cerrno>

@@ -91,7 +91,7 @@ void OpenStream(Stream stream, const std::string &capture, const std::string &fi
 
 ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limits,
                    const std::string &workingDir, const ChildStreams &streams) {
-  if (limits.fileSize || limits.openFiles || limits.permissionBitsBind) {
+  if (limits.fileSize || limits.openFiles || limits.memory || limits.permissionBitsBind) {
     ChildResult refused;
     refused.status = kChildSetupFailed;
     return refused;

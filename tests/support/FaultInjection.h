@@ -79,9 +79,10 @@ class RedirectOpen {
   ScopedCalls *scope_;
 };
 
+#if !defined(_WIN32)
 // Records, in order, the calls that decide what is on the disk: "fdatasync",
-// "fsync", "rename <new name>" and "unlink <name>" (POSIX), while it lives.
-// Other events can be added to the same record.
+// "fsync", "rename <new name>" and "unlink <name>", while it lives. Other
+// events can be added to the same record.
 //
 //   CallRecord record;  ... run ...
 //   record.calls  => {"fdatasync", "rename out.fasta", "fsync", "unlink a.seq"}
@@ -97,5 +98,6 @@ class CallRecord {
  private:
   ScopedCalls *scope_;
 };
+#endif
 
 }  // namespace tw::test

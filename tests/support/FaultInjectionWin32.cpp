@@ -93,13 +93,6 @@ sys::SysCalls Faulty(SysCall call) {
   return calls;
 }
 
-std::vector<std::string> *record = nullptr;
-
-std::string LastComponent(const wchar_t *path) {
-  std::wstring text = path;
-  return win32::Narrow(text.substr(text.find_last_of(L'\\') + 1));
-}
-
 }  // namespace
 
 FailCall::FailCall(SysCall call, int error, int nth, bool every) {
@@ -146,28 +139,5 @@ RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
 }
 
 RedirectOpen::~RedirectOpen() { delete scope_; }
-
-CallRecord::CallRecord() {
-  record = &calls;
-  sys::SysCalls table = sys::Sys();
-  table.flushFileBuffers = [](HANDLE file) {
-    record->push_back("flush");
-    return Real().flushFileBuffers(file);
-  };
-  table.moveFileEx = [](const wchar_t *from, const wchar_t *to, DWORD flags) {
-    record->push_back("rename " + LastComponent(to));
-    return Real().moveFileEx(from, to, flags);
-  };
-  table.deleteFile = [](const wchar_t *path) {
-    record->push_back("unlink " + LastComponent(path));
-    return Real().deleteFile(path);
-  };
-  scope_ = new ScopedCalls(table);
-}
-
-CallRecord::~CallRecord() {
-  delete scope_;
-  record = nullptr;
-}
 
 }  // namespace tw::test

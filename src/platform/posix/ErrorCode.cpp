@@ -68,10 +68,6 @@ std::string SystemErrorText(int errnum) {
   return TrimSystemText(text);
 }
 
-}  // namespace tw
-
-namespace tw {
-
 // On POSIX the runtime's errno is the system's own.
 std::string RuntimeErrorText(int errnum) { return SystemErrorText(errnum); }
 
