@@ -59,10 +59,11 @@ std::uint64_t Fnv1a(std::string_view text) {
 // violation, before anything is changed. A folder that cannot be listed
 // here keeps its leftovers: the run itself needs none of this.
 void RemoveLeftoverWorkFiles(const Directory &folder, const std::string &prefix) {
+  std::vector<DirEntry> entries;
+  folder.ListStartingWith(prefix, entries);
   std::vector<std::string> leftovers;
-  for (const DirEntry &entry : folder.Entries()) {
-    if (entry.name.size() == prefix.size() + kWorkRandomLetters &&
-        entry.name.compare(0, prefix.size(), prefix) == 0 && !entry.isFolder) {
+  for (const DirEntry &entry : entries) {
+    if (entry.name.size() == prefix.size() + kWorkRandomLetters && !entry.isFolder) {
       Raise(folder.CheckNotLocked(entry.name));
       leftovers.push_back(entry.name);
     }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Descriptor.h"
@@ -77,6 +78,8 @@ class Directory {
   Status List(std::vector<DirEntry> &entries) const;
   // The same, empty when the folder cannot be read.
   std::vector<DirEntry> Entries() const;
+  // The entries whose names begin with `prefix`, in no particular order.
+  Status ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const;
 
   // What the entry is; Missing when there is none. With followLink, a link
   // is described by what it points at (Missing when it dangles).

@@ -36,8 +36,10 @@ class File {
 
   bool IsOpen() const { return fd_.IsOpen(); }
   FileKind Kind() const { return kind_; }
-  std::uint64_t Size() const { return size_; }  // at opening
-  FileId Id() const { return id_; }
+  std::uint64_t Size() const { return opened_.size; }  // at opening
+  FileId Id() const { return opened_.id; }
+  // The file's identity, size and modification time when it was opened.
+  const FileState &StateAtOpening() const { return opened_; }
 
   // Writes all of data, retrying EINTR and continuing short writes.
   Status Write(const char *data, std::size_t size);
@@ -47,9 +49,6 @@ class File {
   // end it has when that end is reached, whatever its size at opening.
   //   "ACGTGG", Read(buffer, 4, got)  => got == 4, then 2, then 0
   Status Read(char *buffer, std::size_t size, std::size_t &got);
-
-  // The file's identity, size and modification time now.
-  Status State(FileState &state) const;
 
   // Brings the file's data to the disk (fdatasync).
   Status Sync();
@@ -69,8 +68,7 @@ class File {
 
   Descriptor fd_;
   FileKind kind_ = FileKind::Disk;
-  std::uint64_t size_ = 0;
-  FileId id_;
+  FileState opened_;
 };
 
 Status OpenForReading(const std::string &path, File &file);

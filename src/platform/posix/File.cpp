@@ -76,8 +76,7 @@ Status OpenForReading(const std::string &path, File &file) {
   if (!status.ok()) return status;
   file.fd_.Reset(fd);
   file.kind_ = FileKind::Disk;
-  file.size_ = static_cast<std::uint64_t>(st.st_size);
-  file.id_ = posix::IdOf(st);
+  file.opened_ = posix::StateOf(st);
   return Status::Ok();
 }
 
@@ -113,13 +112,6 @@ Status File::Sync() { return posix::SyncDescriptor(sys::Sys().fdatasync, fd_.Get
 Status File::SetPermissions(unsigned permissions) {
   if (sys::Sys().fchmod(fd_.Get(), static_cast<mode_t>(permissions & 07777)) == 0) return Status::Ok();
   return StatusFromErrno(errno);
-}
-
-Status File::State(FileState &state) const {
-  struct stat st;
-  if (sys::Sys().fstat(fd_.Get(), &st) != 0) return StatusFromErrno(errno);
-  state = posix::StateOf(st);
-  return Status::Ok();
 }
 
 Status File::Truncate() {
