@@ -16,6 +16,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kWorkMark = ".tidewell-";
 constexpr std::size_t kWorkRandomLetters = 6;
 constexpr unsigned kNewFilePermissions = 0666;  // less the umask, as for any new file
+// The disk is asked for each stretch of this many bytes as it is written,
+// so that the sync before the rename waits for the last stretch only.
+constexpr std::uint64_t kWriteBackStretch = std::uint64_t{8} << 20;
 
 void Raise(const Status &status) {
   if (!status.ok()) throw EInOutError(status.code);
@@ -30,6 +33,11 @@ void FastaFileBlocks::WritePending(FastaFile &file) {
   if (!status.ok()) {
     if (file.failedCode_ == 0) file.failedCode_ = status.code;
     throw EInOutError(status.code);
+  }
+  file.written_ += count;
+  if (!file.writeThrough_ && file.written_ - file.writtenBack_ >= kWriteBackStretch) {
+    file.handle_.StartWriteBack(file.writtenBack_, file.written_ - file.writtenBack_);
+    file.writtenBack_ = file.written_;
   }
 }
 
@@ -119,6 +127,8 @@ void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string
   file.workName_.clear();
   file.keepPermissions_ = false;
   file.failedCode_ = 0;
+  file.written_ = 0;
+  file.writtenBack_ = 0;
   file.writeThrough_ = false;
   file.blockSize_ = std::max<std::size_t>(blockSize, 1);
   file.buffer_.reset(new char[file.blockSize_]);  // no need to clear it

@@ -50,6 +50,11 @@ class File {
   //   "ACGTGG", Read(buffer, 4, got)  => got == 4, then 2, then 0
   Status Read(char *buffer, std::size_t size, std::size_t &got);
 
+  // Starts writing `count` bytes from `offset` to the disk, without waiting
+  // for them: a later Sync has less left to wait for. Only a hint; where
+  // the system cannot, nothing happens.
+  void StartWriteBack(std::uint64_t offset, std::uint64_t count);
+
   // Brings the file's data to the disk (fdatasync).
   Status Sync();
 

@@ -107,6 +107,11 @@ Status File::Read(char *buffer, std::size_t size, std::size_t &got) {
   }
 }
 
+void File::StartWriteBack(std::uint64_t offset, std::uint64_t count) {
+  sys::Sys().syncrange(fd_.Get(), static_cast<off_t>(offset), static_cast<off_t>(count),
+                       SYNC_FILE_RANGE_WRITE);
+}
+
 Status File::Sync() { return posix::SyncDescriptor(sys::Sys().fdatasync, fd_.Get()); }
 
 Status File::SetPermissions(unsigned permissions) {
