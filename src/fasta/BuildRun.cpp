@@ -33,36 +33,33 @@ void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
 }
 
 // One record: the header, then the file's lines as they are read. What
-// the deletion needs to know of the file is kept in `read`: its state once
-// read, and whether all of its data went in (no NUL cut it short, and it
-// did not change while it was read).
+// the deletion needs to know of the file is kept in `read`: its state when
+// it was opened, and whether all of its data went in (no NUL cut it short,
+// and exactly the size it had then was read). A file changed in any way
+// since then no longer has that state. `path` names the file in messages.
 void WriteRecord(const Directory &dir, const std::string &name, const std::string &path,
                  FastaFile &output, FilesRead &read) {
   File file;
   OpenSeqFile(dir, name, path, file);  // a file that cannot be opened gets no header
-  FileState before;
-  const bool stated = file.State(before).ok();
   std::string header = ">";
   header.append(name);
   WriteFastaLine(output, header);
   const SeqFileRead got = ReadSeqFile(file, output, path);
-  FileState after;
-  const bool whole = stated && file.State(after).ok() && !got.cutAtNul && after == before &&
-                     got.bytesRead == after.size;
-  read.Add(name, after, whole);
+  const FileState &opened = file.StateAtOpening();
+  read.Add(name, opened, !got.cutAtNul && got.bytesRead == opened.size);
 }
 
 void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &dir,
                   std::string_view folder, const StringList &names, FastaFile &output,
                   FilesRead &read) {
   for (const std::string &name : names) {
-    const std::string path = FullPath(folder, name);
+    const std::string path = JoinPath(folder, name);
     try {
       progress.SetPosition(progress.Position() + 1);
       host.ShowProgress(progress);
       WriteRecord(dir, name, path, output, read);
     } catch (const std::bad_alloc &) {
-      throw EOutOfMemory(path);
+      throw EOutOfMemory(AbsolutePath(path));
     }
   }
 }

@@ -16,6 +16,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kWorkMark = ".tidewell-";
 constexpr std::size_t kWorkRandomLetters = 6;
 constexpr unsigned kNewFilePermissions = 0666;  // less the umask, as for any new file
+// The disk is asked for each stretch of this many bytes as it is written,
+// so that the sync before the rename waits for the last stretch only.
+constexpr std::uint64_t kWriteBackStretch = std::uint64_t{8} << 20;
 
 void Raise(const Status &status) {
   if (!status.ok()) throw EInOutError(status.code);
@@ -30,6 +33,11 @@ void FastaFileBlocks::WritePending(FastaFile &file) {
   if (!status.ok()) {
     if (file.failedCode_ == 0) file.failedCode_ = status.code;
     throw EInOutError(status.code);
+  }
+  file.written_ += count;
+  if (!file.writeThrough_ && file.written_ - file.writtenBack_ >= kWriteBackStretch) {
+    file.handle_.StartWriteBack(file.writtenBack_, file.written_ - file.writtenBack_);
+    file.writtenBack_ = file.written_;
   }
 }
 
@@ -59,10 +67,11 @@ std::uint64_t Fnv1a(std::string_view text) {
 // violation, before anything is changed. A folder that cannot be listed
 // here keeps its leftovers: the run itself needs none of this.
 void RemoveLeftoverWorkFiles(const Directory &folder, const std::string &prefix) {
+  std::vector<DirEntry> entries;
+  folder.ListStartingWith(prefix, entries);
   std::vector<std::string> leftovers;
-  for (const DirEntry &entry : folder.Entries()) {
-    if (entry.name.size() == prefix.size() + kWorkRandomLetters &&
-        entry.name.compare(0, prefix.size(), prefix) == 0 && !entry.isFolder) {
+  for (const DirEntry &entry : entries) {
+    if (entry.name.size() == prefix.size() + kWorkRandomLetters && !entry.isFolder) {
       Raise(folder.CheckNotLocked(entry.name));
       leftovers.push_back(entry.name);
     }
@@ -118,6 +127,8 @@ void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string
   file.workName_.clear();
   file.keepPermissions_ = false;
   file.failedCode_ = 0;
+  file.written_ = 0;
+  file.writtenBack_ = 0;
   file.writeThrough_ = false;
   file.blockSize_ = std::max<std::size_t>(blockSize, 1);
   file.buffer_.reset(new char[file.blockSize_]);  // no need to clear it

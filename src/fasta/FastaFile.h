@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -111,6 +112,8 @@ class FastaFile {
   std::unique_ptr<char[]> buffer_;
   std::size_t blockSize_ = kFastaBlockSize;
   std::size_t pending_ = 0;
+  std::uint64_t written_ = 0;         // bytes the work file has been given
+  std::uint64_t writtenBack_ = 0;     // of which the disk has been asked for
   bool writeThrough_ = false;
   TerminationCleanup removeOnTermination_;
 };

@@ -26,10 +26,10 @@ void OpenSeqFile(const std::string &path, File &file) {
   if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
 }
 
-void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &fullPath,
+void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
                  File &file) {
   const Status status = folder.OpenForReading(name, file);
-  if (!status.ok()) throw EFOpenError(fullPath, StatusText(status));
+  if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
 }
 
 SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,

@@ -41,8 +41,8 @@ struct SeqFileRead {
 void OpenSeqFile(const std::string &path, File &file);
 
 // The same for the entry `name` of an open folder (a link is followed);
-// failures name the file by fullPath.
-void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &fullPath,
+// failures name the file by its path, `path`, made absolute.
+void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
                  File &file);
 
 SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,

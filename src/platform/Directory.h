@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Descriptor.h"
@@ -90,6 +91,8 @@ class Directory {
     if (!List(entries).ok()) entries.clear();
     return entries;
   }
+  // The entries whose names begin with `prefix`, in no particular order.
+  Status ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const;
 
   // What the entry is; Missing when there is none. With followLink, a link
   // is described by what it points at (Missing when it dangles).

@@ -40,8 +40,10 @@ class File {
 
   bool IsOpen() const { return fd_.IsOpen(); }
   FileKind Kind() const { return kind_; }
-  std::uint64_t Size() const { return size_; }  // at opening
-  FileId Id() const { return id_; }
+  std::uint64_t Size() const { return opened_.size; }  // at opening
+  FileId Id() const { return opened_.id; }
+  // The file's identity, size and modification time when it was opened.
+  const FileState &StateAtOpening() const { return opened_; }
 
   // Writes all of data, retrying EINTR and continuing short writes.
   Status Write(const char *data, std::size_t size);
@@ -52,8 +54,10 @@ class File {
   //   "ACGTGG", Read(buffer, 4, got)  => got == 4, then 2, then 0
   Status Read(char *buffer, std::size_t size, std::size_t &got);
 
-  // The file's identity, size and modification time now.
-  Status State(FileState &state) const;
+  // Starts writing `count` bytes from `offset` to the disk, without waiting
+  // for them: a later Sync has less left to wait for. Only a hint; where
+  // the system cannot, nothing happens.
+  void StartWriteBack(std::uint64_t offset, std::uint64_t count);
 
   // Brings the file's data to the disk (fdatasync; FlushFileBuffers).
   Status Sync();
@@ -76,8 +80,7 @@ class File {
 
   Descriptor fd_;
   FileKind kind_ = FileKind::Disk;
-  std::uint64_t size_ = 0;
-  FileId id_;
+  FileState opened_;
 };
 
 Status OpenForReading(const std::string &path, File &file);

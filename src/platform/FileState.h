@@ -1,8 +1,9 @@
 // A file's identity and the state of its data at one moment: enough to tell
 // whether it is still the same file, unchanged, later on.
 //
-//   File f; f.State(s)                   => s == {{2049, 1835012}, 7, 1765...}
-//   later, after an append or a rewrite  => a state that differs
+//   file.StateAtOpening()                => {{2049, 1835012}, 7, 1765...}
+//   dir.Inspect("a.seq", info) later, after an append or a rewrite
+//                                        => info.state differs
 #pragma once
 
 #include <cstdint>

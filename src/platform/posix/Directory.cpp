@@ -72,6 +72,12 @@ Status Directory::Duplicate(Directory &copy) const {
 }
 
 Status Directory::List(std::vector<DirEntry> &entries) const {
+  const Status status = ListStartingWith({}, entries);
+  SortEntries(entries);
+  return status;
+}
+
+Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const {
   entries.clear();
   if (!fd_.IsOpen()) return {kErrInvalidHandle, EBADF, nullptr};
   // Read from the start, whatever an earlier listing left behind.
@@ -88,7 +94,9 @@ Status Directory::List(std::vector<DirEntry> &entries) const {
     for (ssize_t offset = 0; offset < got;) {
       const auto *d = reinterpret_cast<const struct dirent64 *>(buffer + offset);
       offset += d->d_reclen;
-      if (IsDot(d->d_name)) continue;
+      if (IsDot(d->d_name) || std::string_view(d->d_name).substr(0, prefix.size()) != prefix) {
+        continue;
+      }
       bool isFolder = d->d_type == DT_DIR;
       if (d->d_type == DT_UNKNOWN) {
         struct stat st;
@@ -99,7 +107,6 @@ Status Directory::List(std::vector<DirEntry> &entries) const {
     }
   }
   sys::Sys().close(fd);
-  SortEntries(entries);
   return status;
 }
 
@@ -123,8 +130,7 @@ Status Directory::OpenForReading(const std::string &name, File &file) const {
   if (!status.ok()) return status;
   file.fd_.Reset(fd);
   file.kind_ = FileKind::Disk;
-  file.size_ = static_cast<std::uint64_t>(st.st_size);
-  file.id_ = posix::IdOf(st);
+  file.opened_ = posix::StateOf(st);
   return Status::Ok();
 }
 
@@ -154,8 +160,7 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned permissio
   }
   file.fd_.Reset(fd);
   file.kind_ = FileKind::Disk;
-  file.size_ = 0;
-  file.id_ = posix::IdOf(st);
+  file.opened_ = posix::StateOf(st);
   return Status::Ok();
 }
 
@@ -174,8 +179,7 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
   }
   file.fd_.Reset(fd);
   file.kind_ = FileKind::Char;
-  file.size_ = 0;
-  file.id_ = posix::IdOf(st);
+  file.opened_ = posix::StateOf(st);
   return Status::Ok();
 }
 

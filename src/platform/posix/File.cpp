@@ -76,8 +76,7 @@ Status OpenForReading(const std::string &path, File &file) {
   if (!status.ok()) return status;
   file.fd_.Reset(fd);
   file.kind_ = FileKind::Disk;
-  file.size_ = static_cast<std::uint64_t>(st.st_size);
-  file.id_ = posix::IdOf(st);
+  file.opened_ = posix::StateOf(st);
   return Status::Ok();
 }
 
@@ -108,18 +107,16 @@ Status File::Read(char *buffer, std::size_t size, std::size_t &got) {
   }
 }
 
+void File::StartWriteBack(std::uint64_t offset, std::uint64_t count) {
+  sys::Sys().syncrange(fd_.Get(), static_cast<off_t>(offset), static_cast<off_t>(count),
+                       SYNC_FILE_RANGE_WRITE);
+}
+
 Status File::Sync() { return posix::SyncDescriptor(sys::Sys().fdatasync, fd_.Get()); }
 
 Status File::SetPermissions(unsigned permissions) {
   if (sys::Sys().fchmod(fd_.Get(), static_cast<mode_t>(permissions & 07777)) == 0) return Status::Ok();
   return StatusFromErrno(errno);
-}
-
-Status File::State(FileState &state) const {
-  struct stat st;
-  if (sys::Sys().fstat(fd_.Get(), &st) != 0) return StatusFromErrno(errno);
-  state = posix::StateOf(st);
-  return Status::Ok();
 }
 
 Status File::Truncate() {

@@ -43,6 +43,9 @@ const SysCalls kReal = {
     [](int dirfd, const char *path, int mode, int flags) {
       return ::faccessat(dirfd, path, mode, flags);
     },
+    [](int fd, off_t offset, off_t count, unsigned flags) {
+      return ::sync_file_range(fd, offset, count, flags);
+    },
 };
 
 const SysCalls *current = &kReal;

@@ -43,6 +43,7 @@ struct SysCalls {
   int (*fchmod)(int fd, mode_t mode);
   int (*statx)(int dirfd, const char *path, int flags, unsigned mask, struct statx *stx);
   int (*faccessat)(int dirfd, const char *path, int mode, int flags);
+  int (*syncrange)(int fd, off_t offset, off_t count, unsigned flags);  // sync_file_range
 };
 
 // The table in force.

@@ -172,6 +172,12 @@ Status Directory::Duplicate(Directory &copy) const {
 }
 
 Status Directory::List(std::vector<DirEntry> &entries) const {
+  const Status status = ListStartingWith({}, entries);
+  SortEntries(entries);
+  return status;
+}
+
+Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const {
   entries.clear();
   if (!fd_.IsOpen()) return StatusOf(ERROR_INVALID_HANDLE);
   std::wstring pattern;
@@ -191,12 +197,15 @@ Status Directory::List(std::vector<DirEntry> &entries) const {
     // folder of the walk's.
     const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
                           (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    entries.push_back(DirEntry{win32::Narrow(data.cFileName), isFolder});
+    // The search's own pattern would also match short names and ignore
+    // case; the prefix is matched here, byte for byte.
+    std::string name = win32::Narrow(data.cFileName);
+    if (std::string_view(name).substr(0, prefix.size()) != prefix) continue;
+    entries.push_back(DirEntry{std::move(name), isFolder});
   } while (sys.findNextFile(search, &data));
   const DWORD end = ::GetLastError();
   if (end != ERROR_NO_MORE_FILES) status = StatusOf(end);
   ::FindClose(search);
-  SortEntries(entries);
   return status;
 }
 
@@ -272,8 +281,7 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned, File &fi
   }
   file.fd_.Reset(handle);
   file.kind_ = FileKind::Disk;
-  file.size_ = 0;
-  file.id_ = win32::IdOf(info);
+  file.opened_ = win32::StateOf(info);
   return Status::Ok();
 }
 
@@ -291,8 +299,7 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
   }
   file.fd_.Reset(handle);
   file.kind_ = FileKind::Char;
-  file.size_ = 0;
-  file.id_ = FileId();
+  file.opened_ = FileState();
   return Status::Ok();
 }
 

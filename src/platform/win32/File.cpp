@@ -64,8 +64,7 @@ Status AdoptForReading(NativeHandle handle, File &file) {
   }
   file.fd_.Reset(handle);
   file.kind_ = FileKind::Disk;
-  file.size_ = win32::StateOf(info).size;
-  file.id_ = win32::IdOf(info);
+  file.opened_ = win32::StateOf(info);
   return Status::Ok();
 }
 
@@ -102,12 +101,8 @@ Status File::Read(char *buffer, std::size_t size, std::size_t &got) {
   return Status::Ok();
 }
 
-Status File::State(FileState &state) const {
-  BY_HANDLE_FILE_INFORMATION info;
-  const Status status = win32::Describe(fd_.Get(), info);
-  if (status.ok()) state = win32::StateOf(info);
-  return status;
-}
+// Windows writes back on its own schedule; FlushFileBuffers does the rest.
+void File::StartWriteBack(std::uint64_t, std::uint64_t) {}
 
 Status File::Sync() {
   if (win32::sys::Sys().flushFileBuffers(fd_.Get())) return Status::Ok();
