@@ -2,7 +2,9 @@
 // and links: the read-only attribute, files held open without sharing,
 // device names, reparse points; and what only Windows has: names in
 // UTF-16, paths past MAX_PATH, a chosen folder that cannot be renamed.
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "fasta/FastaFileSupport.h"
 #include "platform/Directory.h"
 #include "platform/Path.h"
+#include "platform/Termination.h"
 #include "platform/win32/Wide.h"
 #include "support/ChildCli.h"
 #include "support/SystemTexts.h"
@@ -196,6 +199,44 @@ TEST(Windows, AReparsePointIsNeverEntered) {
   EXPECT_FALSE(Exists(root + "\\sub\\a.seq"));
   EXPECT_EQ(ReadBytes(outside), "not ours");
   EXPECT_TRUE(Exists(root + "\\sub\\loop"));
+}
+
+// Ctrl-C, Ctrl-Break and the console's closing run the same removal as
+// exit() does; Wine gives a test no console to send those through, so the
+// program ends by exit() in the middle of a run, in a child.
+TEST(Windows, AProgramEndedMidRunLeavesTheEarlierResultAndNoWorkFile) {
+  // The child runs this body again: it takes the parent's folder from the
+  // environment.
+  constexpr const char *kFolderVariable = "TIDEWELL_TEST_ENDED_RUN_FOLDER";
+  std::optional<TempDir> own;
+  std::string folder;
+  if (const char *given = std::getenv(kFolderVariable)) {
+    folder = given;
+  } else {
+    own.emplace();
+    folder = own->path();
+    own->Write("a.seq", "ACGT");
+    own->Write("out.fasta", "an earlier result");
+    ASSERT_EQ(::_putenv_s(kFolderVariable, folder.c_str()), 0);
+  }
+  EXPECT_EXIT(
+      {
+        InstallTerminationCleanup();
+        Directory dir;
+        if (!Directory::Open(folder, dir).ok()) std::exit(1);
+        FastaFile out;
+        CreateFastaFile(out, dir, "out");
+        WriteFastaLine(out, ">a.seq");
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "");
+  ::_putenv_s(kFolderVariable, "");
+  Directory dir;
+  ASSERT_TRUE(Directory::Open(folder, dir).ok());
+  Strings left;
+  for (const DirEntry &entry : dir.Entries()) left.push_back(entry.name);
+  EXPECT_EQ(left, (Strings{"a.seq", "out.fasta"}));
+  EXPECT_EQ(ReadBytes(folder + "\\out.fasta"), "an earlier result");
 }
 
 TEST(Windows, ClosedStandardStreamsAreOpenedOnNul) {
