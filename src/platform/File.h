@@ -75,8 +75,8 @@ class File {
  private:
   friend class Directory;
   friend Status OpenForReading(const std::string &path, File &file);
-  // Where a half takes an input it has opened into a File (Windows).
-  friend Status AdoptForReading(NativeHandle handle, File &file);
+  // Where a half takes a disk file it has opened into a File (Windows).
+  friend Status AdoptDiskFile(NativeHandle handle, File &file);
 
   Descriptor fd_;
   FileKind kind_ = FileKind::Disk;

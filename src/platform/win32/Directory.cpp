@@ -251,7 +251,7 @@ Status Directory::OpenForReading(const std::string &name, File &file) const {
       win32::OpenRelative(fd_.Get(), name, GENERIC_READ | SYNCHRONIZE, FILE_SHARE_READ, FILE_OPEN,
                           FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle);
   if (!status.ok()) return status;
-  return AdoptForReading(handle, file);
+  return AdoptDiskFile(handle, file);
 }
 
 Status Directory::CreateUniqueFile(const std::string &prefix, unsigned, File &file, std::string &name) const {
@@ -273,16 +273,7 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned, File &fi
     }
   }
   if (handle == nullptr) return status;
-  BY_HANDLE_FILE_INFORMATION info;
-  status = win32::Describe(handle, info);
-  if (!status.ok()) {
-    win32::sys::Sys().closeHandle(handle);
-    return status;
-  }
-  file.fd_.Reset(handle);
-  file.kind_ = FileKind::Disk;
-  file.opened_ = win32::StateOf(info);
-  return Status::Ok();
+  return AdoptDiskFile(handle, file);
 }
 
 Status Directory::OpenDevice(const std::string &name, File &file) const {

@@ -51,7 +51,7 @@ Status OpenRelative(HANDLE root, std::string_view name, ACCESS_MASK access, ULON
 
 }  // namespace win32
 
-Status AdoptForReading(NativeHandle handle, File &file) {
+Status AdoptDiskFile(NativeHandle handle, File &file) {
   BY_HANDLE_FILE_INFORMATION info;
   Status status = win32::Describe(handle, info);
   if (status.ok() && (::GetFileType(handle) != FILE_TYPE_DISK ||
@@ -77,7 +77,7 @@ Status OpenForReading(const std::string &path, File &file) {
   const HANDLE handle = win32::sys::Sys().createFile(wide.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
   if (handle == INVALID_HANDLE_VALUE) return win32::LastErrorStatus();
-  return AdoptForReading(handle, file);
+  return AdoptDiskFile(handle, file);
 }
 
 Status File::Write(const char *data, std::size_t size) {

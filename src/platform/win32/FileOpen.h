@@ -30,6 +30,6 @@ namespace tw {
 
 // Keeps the handle in `file` when it is a file on a disk (not a folder, a
 // pipe or a device); otherwise closes it and refuses with code 5.
-Status AdoptForReading(NativeHandle handle, File &file);
+Status AdoptDiskFile(NativeHandle handle, File &file);
 
 }  // namespace tw
