@@ -16,10 +16,14 @@ void Check(std::FILE *stream) {
   throw StreamFailure(std::string("cannot write to ") + name + ": " + RuntimeErrorText(errnum));
 }
 
-void PutLine(std::FILE *stream, std::string_view text) {
+void WriteLine(std::FILE *stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
+}
+
+void PutLine(std::FILE *stream, std::string_view text) {
+  WriteLine(stream, text);
   Check(stream);
 }
 
@@ -59,9 +63,7 @@ void CliHost::ShowMessage(std::string_view text, MessageKind kind) {
 
 void CliHost::ShowError(std::string_view text) {
   progress_.Clear();
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  WriteLine(stderr, text);
 }
 
 }  // namespace tw::cli

@@ -8,13 +8,13 @@
 #include "fasta/Failures.h"
 #include "platform/ErrorCode.h"
 #include "platform/Path.h"
+#include "platform/UniqueName.h"
 
 namespace tw {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kWorkMark = ".tidewell-";
-constexpr std::size_t kWorkRandomLetters = 6;
 constexpr unsigned kNewFilePermissions = 0666;  // less the umask, as for any new file
 // The disk is asked for each stretch of this many bytes as it is written,
 // so that the sync before the rename waits for the last stretch only.
@@ -71,7 +71,7 @@ void RemoveLeftoverWorkFiles(const Directory &folder, const std::string &prefix)
   folder.ListStartingWith(prefix, entries);
   std::vector<std::string> leftovers;
   for (const DirEntry &entry : entries) {
-    if (entry.name.size() == prefix.size() + kWorkRandomLetters && !entry.isFolder) {
+    if (entry.name.size() == prefix.size() + kUniqueLetters && !entry.isFolder) {
       Raise(folder.CheckNotLocked(entry.name));
       leftovers.push_back(entry.name);
     }
@@ -85,7 +85,7 @@ std::string WorkFilePrefix(std::string_view resultName) {
   std::string prefix = ".";
   prefix.append(resultName);
   prefix.append(kWorkMark);
-  if (PathLength(prefix) + kWorkRandomLetters <= MaxNameLength()) return prefix;
+  if (PathLength(prefix) + kUniqueLetters <= MaxNameLength()) return prefix;
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(resultName)));
   return std::string(kWorkMark) + hash + "-";
@@ -125,7 +125,7 @@ void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string
   DiscardFastaFile(file);
   file.resultName_ = resultName;
   file.workName_.clear();
-  file.keepPermissions_ = false;
+  file.keptPermissions_.reset();
   file.failedCode_ = 0;
   file.written_ = 0;
   file.writtenBack_ = 0;
@@ -140,8 +140,7 @@ void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string
     file.writeThrough_ = true;
     return;
   }
-  file.keepPermissions_ = target.kind == ResultTarget::Replace;
-  file.permissions_ = target.permissions;
+  if (target.kind == ResultTarget::Replace) file.keptPermissions_ = target.permissions;
 
   const std::string prefix = WorkFilePrefix(resultName);
   RemoveLeftoverWorkFiles(folder, prefix);
@@ -156,8 +155,6 @@ void FastaFileBlocks::WriteLine(FastaFile &file, std::string_view text) {
   if (file.writeThrough_ && file.pending_ > 0) FastaFileBlocks::WritePending(file);
 }
 
-void FastaFileBlocks::WriteBytes(FastaFile &file, std::string_view bytes) { FastaFileBlocks::Put(file, bytes); }
-
 void CloseFastaFile(FastaFile &file) {
   if (file.failedCode_ != 0) {
     const int code = file.failedCode_;
@@ -165,11 +162,11 @@ void CloseFastaFile(FastaFile &file) {
     throw EInOutError(code);
   }
   if (file.pending_ > 0) FastaFileBlocks::WritePending(file);
-  if (file.workName_.empty()) {  // a device
+  if (file.writeThrough_) {  // a device
     Raise(file.handle_.Close());
     return;
   }
-  if (file.keepPermissions_) Raise(file.handle_.SetPermissions(file.permissions_));
+  if (file.keptPermissions_) Raise(file.handle_.SetPermissions(*file.keptPermissions_));
   Raise(file.handle_.Sync());
   // From here a signal leaves the work file behind rather than risk removing
   // a file of that name that is no longer this one; the next run of the

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -104,10 +105,9 @@ class FastaFile {
   const Directory *folder_ = nullptr;  // the result's folder, open for the whole run
   std::string resultName_;             // the result's name in that folder
   std::string workName_;
-  bool keepPermissions_ = false;
-  unsigned permissions_ = 0;  // of the result replaced, given to the new one
-  bool created_ = false;      // the work file is ours: remove it if the run fails
-  int failedCode_ = 0;        // a write failed: the file can never become the result
+  std::optional<unsigned> keptPermissions_;  // of the result replaced, given to the new one
+  bool created_ = false;  // the work file is ours: remove it if the run fails
+  int failedCode_ = 0;    // a write failed: the file can never become the result
   File handle_;
   std::unique_ptr<char[]> buffer_;
   std::size_t blockSize_ = kFastaBlockSize;
@@ -122,7 +122,6 @@ class FastaFile {
 // the block, or a line end on a file written through.
 struct FastaFileBlocks {
   static void WriteLine(FastaFile &file, std::string_view text);
-  static void WriteBytes(FastaFile &file, std::string_view bytes);
   // Puts bytes into the block, writing each block as it fills.
   static void Put(FastaFile &file, std::string_view bytes);
   // Writes the block's pending bytes; a failed block is lost.
@@ -148,7 +147,7 @@ inline void WriteFastaBytes(FastaFile &file, std::string_view bytes) {
     file.pending_ += bytes.size();
     return;
   }
-  FastaFileBlocks::WriteBytes(file, bytes);
+  FastaFileBlocks::Put(file, bytes);
 }
 
 // What the result's name leads to, once every refusal has passed.

@@ -13,11 +13,9 @@ void FindFilesToList(std::string_view pathPattern, StringList &list) {
 
 Status FindFilesToList(const Directory &folder, std::string_view pattern, StringList &list) {
   std::vector<DirEntry> entries;
-  const Status status = folder.List(entries);
+  const Status status = FindEntries(folder, pattern, entries);
   if (!status.ok()) return status;
-  for (DirEntry &entry : entries) {
-    if (MatchesPattern(entry.name, pattern)) list.push_back(std::move(entry.name));
-  }
+  for (DirEntry &entry : entries) list.push_back(std::move(entry.name));
   return status;
 }
 

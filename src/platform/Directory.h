@@ -101,10 +101,10 @@ class Directory {
   // Opens a sequence file for reading (see File.h). A link is followed.
   Status OpenForReading(const std::string &name, File &file) const;
 
-  // Creates a new empty file whose name is `prefix` and six random letters
-  // or digits, never through a link and never over an existing entry, and
-  // write-locks it. The name is given back in `name`. The permissions are
-  // those of a new file: those given, less the umask.
+  // Creates a new empty file whose name is `prefix` and random letters
+  // (UniqueName.h), never through a link and never over an existing entry,
+  // and write-locks it. The name is given back in `name`. The permissions
+  // are those of a new file: those given, less the umask.
   Status CreateUniqueFile(const std::string &prefix, unsigned permissions, File &file,
                           std::string &name) const;
 

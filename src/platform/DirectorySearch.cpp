@@ -48,10 +48,15 @@ void SortEntries(std::vector<DirEntry> &entries) {
 
 std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern) {
   Directory dir;
-  if (!Directory::Open(std::string(folder), dir).ok()) return {};
-  std::vector<DirEntry> entries = dir.Entries();
-  std::erase_if(entries, [&](const DirEntry &e) { return !MatchesPattern(e.name, pattern); });
+  std::vector<DirEntry> entries;
+  if (!Directory::Open(std::string(folder), dir).ok() || !FindEntries(dir, pattern, entries).ok()) return {};
   return entries;
+}
+
+Status FindEntries(const Directory &folder, std::string_view pattern, std::vector<DirEntry> &entries) {
+  const Status status = folder.List(entries);
+  std::erase_if(entries, [&](const DirEntry &e) { return !MatchesPattern(e.name, pattern); });
+  return status;
 }
 
 std::vector<DirEntry> FindEntries(std::string_view pathPattern) {

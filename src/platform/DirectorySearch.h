@@ -32,6 +32,10 @@ void SortEntries(std::vector<DirEntry> &entries);
 
 std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern);
 
+// The same in a folder already open, with the status of its listing (the
+// entries read before a failure are kept).
+Status FindEntries(const Directory &folder, std::string_view pattern, std::vector<DirEntry> &entries);
+
 // The same for a path whose last component is the pattern.
 std::vector<DirEntry> FindEntries(std::string_view pathPattern);
 

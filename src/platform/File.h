@@ -78,6 +78,13 @@ class File {
   // Where a half takes a disk file it has opened into a File (Windows).
   friend Status AdoptDiskFile(NativeHandle handle, File &file);
 
+  // Holds `handle`, opened as `kind`, whose state at opening was `opened`.
+  void Adopt(NativeHandle handle, FileKind kind, const FileState &opened) {
+    fd_.Reset(handle);
+    kind_ = kind;
+    opened_ = opened;
+  }
+
   Descriptor fd_;
   FileKind kind_ = FileKind::Disk;
   FileState opened_;

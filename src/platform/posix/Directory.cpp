@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/DirectorySearch.h"
+#include "platform/UniqueName.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/SysCalls.h"
 #include "platform/posix/FileOpen.h"
@@ -128,16 +129,12 @@ Status Directory::OpenForReading(const std::string &name, File &file) const {
   struct stat st;
   const Status status = posix::OpenForReadingAt(fd_.Get(), name, fd, st);
   if (!status.ok()) return status;
-  file.fd_.Reset(fd);
-  file.kind_ = FileKind::Disk;
-  file.opened_ = posix::StateOf(st);
+  file.Adopt(fd, FileKind::Disk, posix::StateOf(st));
   return Status::Ok();
 }
 
 Status Directory::CreateUniqueFile(const std::string &prefix, unsigned permissions, File &file,
                                    std::string &name) const {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const sys::SysCalls &sys = sys::Sys();
   file = File();
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
@@ -145,8 +142,7 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned permissio
   std::random_device random;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    name = prefix;
-    for (int i = 0; i < 6; ++i) name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+    name = UniqueName(prefix, random);
     fd = sys.openat(fd_.Get(), name.c_str(), flags, mode);
     if (fd < 0 && errno != EEXIST) return StatusFromErrno(errno, ErrnoContext::Creating);
   }
@@ -158,9 +154,7 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned permissio
     sys.unlinkat(fd_.Get(), name.c_str(), 0);
     return posix::CloseQuietly(fd, status);
   }
-  file.fd_.Reset(fd);
-  file.kind_ = FileKind::Disk;
-  file.opened_ = posix::StateOf(st);
+  file.Adopt(fd, FileKind::Disk, posix::StateOf(st));
   return Status::Ok();
 }
 
@@ -177,9 +171,7 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
   if (sys.setflags(fd, flags & ~O_NONBLOCK) != 0) {
     return posix::CloseQuietly(fd, StatusFromErrno(errno));
   }
-  file.fd_.Reset(fd);
-  file.kind_ = FileKind::Char;
-  file.opened_ = posix::StateOf(st);
+  file.Adopt(fd, FileKind::Char, posix::StateOf(st));
   return Status::Ok();
 }
 

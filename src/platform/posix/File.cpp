@@ -74,9 +74,7 @@ Status OpenForReading(const std::string &path, File &file) {
   struct stat st;
   const Status status = posix::OpenForReadingAt(AT_FDCWD, path, fd, st);
   if (!status.ok()) return status;
-  file.fd_.Reset(fd);
-  file.kind_ = FileKind::Disk;
-  file.opened_ = posix::StateOf(st);
+  file.Adopt(fd, FileKind::Disk, posix::StateOf(st));
   return Status::Ok();
 }
 

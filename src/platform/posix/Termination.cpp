@@ -39,7 +39,6 @@ void OnTerminationSignal(int signal) {
 
 }  // namespace
 
-
 void InstallTerminationCleanup() {
   static bool installed = false;
   if (installed) return;

@@ -6,6 +6,7 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/DirectorySearch.h"
+#include "platform/UniqueName.h"
 #include "platform/ErrorCode.h"
 #include "platform/win32/FileOpen.h"
 #include "platform/win32/SysCalls.h"
@@ -255,7 +256,6 @@ Status Directory::OpenForReading(const std::string &name, File &file) const {
 }
 
 Status Directory::CreateUniqueFile(const std::string &prefix, unsigned, File &file, std::string &name) const {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   file = File();
   std::random_device random;
   HANDLE handle = nullptr;
@@ -263,8 +263,7 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned, File &fi
   // Shared for reading, and for deletion so that the file can be renamed
   // over the result while it is still open; never for writing.
   for (int attempt = 0; attempt < 100 && handle == nullptr; ++attempt) {
-    name = prefix;
-    for (int i = 0; i < 6; ++i) name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+    name = UniqueName(prefix, random);
     status = win32::OpenRelative(fd_.Get(), name, GENERIC_WRITE | SYNCHRONIZE,
                                  FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_CREATE,
                                  FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle);
@@ -288,9 +287,7 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
     win32::sys::Sys().closeHandle(handle);
     return {kErrAccessDenied, 0, win32::kNotRegularText};
   }
-  file.fd_.Reset(handle);
-  file.kind_ = FileKind::Char;
-  file.opened_ = FileState();
+  file.Adopt(handle, FileKind::Char, FileState());
   return Status::Ok();
 }
 

@@ -62,9 +62,7 @@ Status AdoptDiskFile(NativeHandle handle, File &file) {
     win32::sys::Sys().closeHandle(handle);
     return status;
   }
-  file.fd_.Reset(handle);
-  file.kind_ = FileKind::Disk;
-  file.opened_ = win32::StateOf(info);
+  file.Adopt(handle, FileKind::Disk, win32::StateOf(info));
   return Status::Ok();
 }
 
