@@ -2,14 +2,17 @@
 // deletion may take from that folder itself.
 //
 // A file may go only when it is one the run read, its whole data went into
-// the result (no NUL byte cut it short), and it is still the same file in
-// the same state (device, inode, size, modification time).
+// the result (no NUL byte cut it short, and what was read is the size it
+// had when opened), and it is still the same file in the same state
+// (device, inode, size, modification time).
 //
 //   FilesRead read;
-//   read.Add("a.seq", stateWhenRead, /*whole=*/true);
+//   read.Add("a.seq", stateWhenRead, {.cutAtNul = false, .readAll = true});
 //   read.Check("a.seq", stateNow)   => KeepReason::None (it may go)
 //   read.Check("b.seq", anyState)   => KeepReason::ArrivedDuringRun
 //   after an append to a.seq        => KeepReason::ChangedSinceRead
+//   read.Add("n.seq", s, {.cutAtNul = true, ...}), Check("n.seq", s)
+//                                   => KeepReason::CutAtNul
 #pragma once
 
 #include <string>
@@ -21,9 +24,15 @@ namespace tw {
 
 enum class KeepReason { None, ChangedSinceRead, ArrivedDuringRun, CutAtNul };
 
+// How much of a file went into the result.
+struct ReadExtent {
+  bool cutAtNul = false;  // a NUL ended its data: the rest never went in
+  bool readAll = false;   // exactly the size it had when opened was read
+};
+
 class FilesRead {
  public:
-  void Add(const std::string &name, const FileState &state, bool whole);
+  void Add(const std::string &name, const FileState &state, ReadExtent extent);
 
   // Why the file of that name, in the state it is in now, must stay; None
   // when it may be deleted.
@@ -32,7 +41,7 @@ class FilesRead {
  private:
   struct Read {
     FileState state;
-    bool whole;
+    ReadExtent extent;
   };
   std::unordered_map<std::string, Read> files_;
 };

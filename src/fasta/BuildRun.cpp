@@ -46,7 +46,7 @@ void WriteRecord(const Directory &dir, const std::string &name, const std::strin
   WriteFastaLine(output, header);
   const SeqFileRead got = ReadSeqFile(file, output, path);
   const FileState &opened = file.StateAtOpening();
-  read.Add(name, opened, !got.cutAtNul && got.bytesRead == opened.size);
+  read.Add(name, opened, {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size});
 }
 
 void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &dir,

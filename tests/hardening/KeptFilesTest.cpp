@@ -20,6 +20,7 @@
 #include "hardening/Fasta.h"
 #include "support/HookedHost.h"
 #include "hardening/Tree.h"
+#include "platform/posix/SysCalls.h"
 #include "support/ChildCli.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +87,30 @@ TEST(KeptFiles, AFileReplacedAfterItWasReadStays) {
   });
   EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
   EXPECT_TRUE(Exists(plate / "a.seq"));
+  EXPECT_FALSE(Exists(plate / "b.seq"));
+  EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
+}
+
+// a.seq grows between its first read and the one that would have found its
+// end: the record holds the new bytes, and the file stays as one changed
+// since it was read.
+std::string growing;
+
+TEST(KeptFiles, AFileThatGrewWhileItWasReadStays) {
+  Plate plate;
+  growing = plate.Write("a.seq", "ACGT\n");
+  plate.Write("b.seq", "GG\n");
+  sys::SysCalls calls = sys::RealSysCalls();
+  calls.read = [](int fd, void *buffer, size_t count) {
+    static int reads = 0;
+    if (++reads == 2) Append(growing, "TT\n");
+    return sys::RealSysCalls().read(fd, buffer, count);
+  };
+  sys::ScopedSysCalls seam(calls);
+  HookedHost host(plate.folder, "out");
+  EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
+  EXPECT_EQ(ReadBytes(plate / "out.fasta"), ">a.seq\r\nACGT\r\nTT\r\n>b.seq\r\nGG\r\n");
+  EXPECT_EQ(ReadBytes(plate / "a.seq"), "ACGT\nTT\n");
   EXPECT_FALSE(Exists(plate / "b.seq"));
   EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
 }
