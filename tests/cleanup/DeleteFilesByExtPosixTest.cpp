@@ -28,15 +28,10 @@ namespace tw {
 namespace {
 
 using test::Exists;
+using test::ModeOf;
 using test::FileFlag;
 using test::SetFileFlag;
 using test::TempDir;
-
-mode_t ModeOf(const std::string &path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) throw std::runtime_error("no such entry " + path);
-  return st.st_mode & 07777;
-}
 
 bool IsLink(const std::string &path) { return fs::is_symlink(fs::symlink_status(path)); }
 

@@ -12,6 +12,7 @@
 #include "fasta/BuildRun.h"
 #include "support/FakeHost.h"
 #include "support/FaultInjection.h"
+#include "support/Placeholders.h"
 #include "support/TempDir.h"
 
 namespace tw {
@@ -76,10 +77,7 @@ TEST(BuildRun, ANameWithALineBreakStopsTheRunBeforeAnythingIsWritten) {
     host.deleteOption = true;
     const Outcome outcome = RunInProcess(host);
     EXPECT_EQ(outcome.ending, Ending::Failed);
-    std::string shown = dir / name;
-    for (const auto &[from, to] : {std::pair{"\r", "<CR>"}, std::pair{"\n", "<LF>"}}) {
-      for (std::size_t at; (at = shown.find(from)) != std::string::npos;) shown.replace(at, 1, to);
-    }
+    const std::string shown = test::Filled(dir / name, {{"\r", "<CR>"}, {"\n", "<LF>"}});
     EXPECT_EQ(outcome.shown, "Cannot use the file \"" + shown + "\": its name holds a line break.");
     EXPECT_EQ(ReadBytes(dir / "out.fasta"), "an earlier result");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3)

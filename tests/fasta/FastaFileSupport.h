@@ -24,8 +24,7 @@ inline std::size_t SizeOnDisk(const std::string &path) {
 
 // A folder with the open descriptor the run would hold.
 struct Folder : test::TempDir {
-  Folder() { EXPECT_TRUE(Directory::Open(path(), dir).ok()); }
-  Directory dir;
+  Directory dir = test::OpenedFolder(path());
 };
 
 // The message the user would see for the failure fn raises.

@@ -16,13 +16,6 @@
 
 namespace tw {
 
-// The test's folder, open as a run holds it.
-inline Directory Opened(const test::TempDir &dir) {
-  Directory folder;
-  EXPECT_TRUE(Directory::Open(dir.path(), folder).ok());
-  return folder;
-}
-
 struct Streamed {
   std::string output;
   SeqFileRead read;
@@ -33,7 +26,7 @@ inline Streamed Stream(const test::TempDir &dir, const std::string &path,
                        std::size_t readBlock = kSeqBlockSize,
                        std::size_t outputBlock = kFastaBlockSize) {
   FastaFile out;
-  const Directory folder = Opened(dir);
+  const Directory folder = test::OpenedFolder(dir.path());
   CreateFastaFile(out, folder, "out.fasta", outputBlock);
   File file;
   OpenSeqFile(path, file);

@@ -191,7 +191,7 @@ TEST(SeqFile, AReadThatFailsEndsTheFileWithItsCodeAfterTheLinesBeforeIt) {
   TempDir dir;
   const std::string path = dir.Write("a.seq", "ACGT\nGGCC\nTT\n");
   FastaFile out;
-  const Directory folder = Opened(dir);
+  const Directory folder = test::OpenedFolder(dir.path());
   CreateFastaFile(out, folder, "out.fasta", 1);
   File file;
   OpenSeqFile(path, file);
@@ -213,7 +213,7 @@ TEST(SeqFile, NoMemoryForTheBlockNamesTheFile) {
   TempDir dir;
   const std::string path = dir.Write("a.seq", "ACGT\n");
   FastaFile out;
-  const Directory folder = Opened(dir);
+  const Directory folder = test::OpenedFolder(dir.path());
   CreateFastaFile(out, folder, "out.fasta");
   File file;
   OpenSeqFile(path, file);

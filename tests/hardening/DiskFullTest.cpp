@@ -9,12 +9,10 @@
 // no part of the output is left, an earlier result keeps its bytes, every
 // sequence file is kept (the deletion is never reached) and nothing outside
 // the folder changes.
+
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +20,7 @@
 
 #include "support/ChildCli.h"
 #include "hardening/Fasta.h"
+#include "hardening/MountNamespace.h"
 #include "support/HookedHost.h"
 #include "support/Nodes.h"
 #include "hardening/Tree.h"
@@ -42,10 +41,6 @@ Records SmallPlate() { return {{"a.seq", Bases(700)}, {"b.seq", Bases(300, 'C')}
 Records LargePlate() {
   return {{"a.seq", Bases(900 * 1024)}, {"b.seq", Bases(800 * 1024, 'G')},
           {"c.seq", Bases(700 * 1024, 'T')}};
-}
-
-void Fill(const Plate &plate, const Records &records) {
-  for (const auto &[name, bytes] : records) plate.Write(name, bytes);
 }
 
 TEST(DiskFull, DevFullBehindALinkNamedLikeTheOutput) {
@@ -115,9 +110,6 @@ TEST(DiskFull, FileSizeLimitOfTheProcess) {
 // held afterwards back in the root. False when this system gives no such
 // mount (no unshare, no CAP_SYS_ADMIN).
 bool RunOnSmallDisk(const Plate &plate, const std::string &size, ChildResult &result) {
-  const char *cli = std::getenv("TIDEWELL_CLI");
-  if (cli == nullptr) throw std::runtime_error("TIDEWELL_CLI is not set");
-  if (std::system("unshare --mount --propagation private true >/dev/null 2>&1") != 0) return false;
   TempDir capture;
   const std::string script =
       "root=$1; cli=$2; size=$3; capture=$4\n"
@@ -128,17 +120,8 @@ bool RunOnSmallDisk(const Plate &plate, const std::string &size, ChildResult &re
       "echo $? >\"$capture/status\"\n"
       "rm -rf \"$capture/stash\" && mkdir \"$capture/stash\" && cp -a \"$root\"/. \"$capture/stash\"/\n"
       "umount \"$root\" && rm -rf \"$root\"/* && cp -a \"$capture/stash\"/. \"$root\"/ || exit 96\n";
-  const std::string command = "unshare --mount --propagation private sh -c '" + script +
-                              "' sh '" + plate.root.path() + "' '" + cli + "' '" + size + "' '" +
-                              capture.path() + "'";
-  const int raw = std::system(command.c_str());
-  const int code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (code == 99) return false;
-  if (code != 0) throw std::runtime_error("the small disk could not be set up: " + std::to_string(code));
-  result.status = std::stoi(ReadBytes(capture / "status"));
-  result.out = ReadBytes(capture / "out");
-  result.err = ReadBytes(capture / "err");
-  return true;
+  return RunInMountNamespace(script, {plate.root.path(), CliPath(), size, capture.path()},
+                             capture.path(), "the small disk", result);
 }
 
 TEST(DiskFull, SmallTmpfsRunsOutOfRoom) {

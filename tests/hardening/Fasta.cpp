@@ -28,4 +28,8 @@ std::string ExpectedFasta(const Records &records) {
   return fasta;
 }
 
+void Fill(const Plate &plate, const Records &records) {
+  for (const auto &[name, bytes] : records) plate.Write(name, bytes);
+}
+
 }  // namespace tw::test

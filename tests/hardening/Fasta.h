@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "hardening/Tree.h"
+
 namespace tw::test {
 
 using Records = std::vector<std::pair<std::string, std::string>>;  // name, bytes (LF ends)
@@ -18,5 +20,8 @@ using Records = std::vector<std::pair<std::string, std::string>>;  // name, byte
 std::string Bases(std::size_t bytes, char seed = 'A');
 
 std::string ExpectedFasta(const Records &records);
+
+// Writes the records' files into the plate.
+void Fill(const Plate &plate, const Records &records);
 
 }  // namespace tw::test

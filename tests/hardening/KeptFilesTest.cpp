@@ -5,23 +5,20 @@
 // log, after "Waiting for delete seq files......". The changes are real,
 // made at a chosen moment by the test's host (the window's run).
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "hardening/Fasta.h"
 #include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "platform/posix/SysCalls.h"
+#include "hardening/MountNamespace.h"
 #include "support/ChildCli.h"
+#include "support/Nodes.h"
 
 namespace fs = std::filesystem;
 
@@ -29,12 +26,6 @@ namespace tw {
 namespace {
 
 using namespace test;
-
-unsigned ModeOf(const std::string &path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) throw std::runtime_error("no such entry " + path);
-  return st.st_mode & 07777;
-}
 
 void Append(const std::string &path, const std::string &bytes) {
   std::ofstream(path, std::ios::app) << bytes;
@@ -120,9 +111,6 @@ TEST(KeptFiles, AFileThatGrewWhileItWasReadStays) {
 // folder bind-mounted on plate/bound. What the mounts held afterwards is
 // written into capture/left. False when this system gives no such mounts.
 bool RunWithMounts(const Plate &plate, const TempDir &capture, ChildResult &result) {
-  const char *cli = std::getenv("TIDEWELL_CLI");
-  if (cli == nullptr) throw std::runtime_error("TIDEWELL_CLI is not set");
-  if (std::system("unshare --mount --propagation private true >/dev/null 2>&1") != 0) return false;
   const std::string script =
       "plate=$1; next=$2; cli=$3; capture=$4\n"
       "mkdir \"$plate/usb\" \"$plate/bound\" || exit 97\n"
@@ -133,17 +121,8 @@ bool RunWithMounts(const Plate &plate, const TempDir &capture, ChildResult &resu
       "echo $? >\"$capture/status\"\n"
       "ls -A \"$plate/usb\" \"$plate/bound\" >\"$capture/left\"\n"
       "umount \"$plate/usb\" \"$plate/bound\" && rmdir \"$plate/usb\" \"$plate/bound\" || exit 96\n";
-  const std::string command = "unshare --mount --propagation private sh -c '" + script + "' sh '" +
-                              plate.folder + "' '" + (plate.root / "next") + "' '" + cli + "' '" +
-                              capture.path() + "'";
-  const int raw = std::system(command.c_str());
-  const int code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  if (code == 99) return false;
-  if (code != 0) throw std::runtime_error("the mounts could not be set up: " + std::to_string(code));
-  result.status = std::stoi(ReadBytes(capture / "status"));
-  result.out = ReadBytes(capture / "out");
-  result.err = ReadBytes(capture / "err");
-  return true;
+  return RunInMountNamespace(script, {plate.folder, plate.root / "next", CliPath(), capture.path()},
+                             capture.path(), "the mounts", result);
 }
 
 TEST(KeptFiles, FoldersOnAnotherMountAreNotEntered) {

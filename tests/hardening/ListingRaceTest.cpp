@@ -78,7 +78,7 @@ TEST(ListingRace, SequenceFileChangedAfterTheListing) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Plate plate;
-    for (const auto &[name, bytes] : Plate3()) plate.Write(name, bytes);
+    Fill(plate, Plate3());
     Tree changed;
     HookedHost host(plate.folder, "out");
     const auto change = [&] {
@@ -104,7 +104,7 @@ TEST(ListingRace, SequenceFileSwappedForALinkToAFileOutside) {
   // Not a failure: a link is read like the file it names. The deletion then
   // removes the link, never the file outside.
   Plate plate;
-  for (const auto &[name, bytes] : Plate3()) plate.Write(name, bytes);
+  Fill(plate, Plate3());
   HookedHost host(plate.folder, "out");
   host.ChangeAt(2, [&] {
     Replace(plate / "b.seq", [&] { MakeLink(plate.root / "canary.seq", plate / "b.seq"); });
@@ -133,7 +133,7 @@ TEST(ListingRace, FolderRemovedWhileTheRunGoesOn) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Plate plate;
-    for (const auto &[name, bytes] : Plate3()) plate.Write(name, bytes);
+    Fill(plate, Plate3());
     HookedHost host(plate.folder, "out");
     const auto remove = [&] { fs::remove_all(plate.folder); };
     host.ChangeAt(c.atFile, remove);
@@ -170,7 +170,7 @@ TEST(ListingRace, TheRunStaysInTheFolderItOpened) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Plate plate;
-    for (const auto &[name, bytes] : records) plate.Write(name, bytes);
+    Fill(plate, records);
     const std::string link = links / "latest";
     fs::remove(link);
     MakeLink(plate.folder, link);

@@ -36,7 +36,7 @@ TEST(OpenFiles, DescriptorLimitOfTheProcess) {
   for (const rlim_t limit : {4, 5, 6, 7, 8, 64}) {
     SCOPED_TRACE(testing::Message() << "ulimit -n " << limit);
     Plate plate;
-    for (const auto &[name, bytes] : records) plate.Write(name, bytes);
+    Fill(plate, records);
     plate.Write("sub/d.seq", "deeper");
     plate.Write("out.fasta", "an earlier result");
     const Tree before = Snapshot(plate.folder);
@@ -90,7 +90,7 @@ TEST(OpenFiles, EachOpenOfARunThroughTheSeam) {
     for (const Case &c : cases) {
       SCOPED_TRACE(testing::Message() << "open " << c.nth << " fails with errno " << errnum);
       Plate plate;
-      for (const auto &[name, bytes] : ThreeFiles()) plate.Write(name, bytes);
+      Fill(plate, ThreeFiles());
       const Tree before = Snapshot(plate.folder);
       HookedHost host(plate.folder, "out");
       Outcome outcome;

@@ -35,10 +35,6 @@ constexpr bool kAddressSanitizer = false;
 
 Records Plate2() { return {{"a.seq", Bases(700 * 1024)}, {"b.seq", Bases(300, 'C')}}; }
 
-void Fill(const Plate &plate, const Records &records) {
-  for (const auto &[name, bytes] : records) plate.Write(name, bytes);
-}
-
 // Fails the second read of the run with EIO, noting how much of the output
 // (its work file) had reached the disk by then.
 struct FailingSecondRead {

@@ -66,7 +66,7 @@ TEST(Termination, ASignalMidRecordLeavesTheEarlierResultAndNoWorkFile) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(testing::Message() << "signal " << signal);
     Plate plate;
-    for (const auto &[name, bytes] : ThreePlate()) plate.Write(name, bytes);
+    Fill(plate, ThreePlate());
     plate.Write("out.fasta", kEarlier);
     const Tree before = Snapshot(plate.folder);
 
@@ -82,7 +82,7 @@ TEST(Termination, ASignalMidRecordLeavesTheEarlierResultAndNoWorkFile) {
 TEST(Termination, ASignalIgnoredFromTheStartStaysIgnored) {
   // As under nohup: the run goes on to its end.
   Plate plate;
-  for (const auto &[name, bytes] : ThreePlate()) plate.Write(name, bytes);
+  Fill(plate, ThreePlate());
   signalToRaise = SIGHUP;
   const int status = RunChild(plate, SIGHUP);
   ASSERT_TRUE(WIFEXITED(status));
@@ -92,7 +92,7 @@ TEST(Termination, ASignalIgnoredFromTheStartStaysIgnored) {
 
 TEST(Termination, AfterSigkillTheNextRunRemovesTheLeftover) {
   Plate plate;
-  for (const auto &[name, bytes] : ThreePlate()) plate.Write(name, bytes);
+  Fill(plate, ThreePlate());
   plate.Write("out.fasta", kEarlier);
   signalToRaise = SIGKILL;
   const int status = RunChild(plate);

@@ -1,8 +1,6 @@
 // Working inside an open folder: what an entry is, the output's files, the
 // rename that puts a result in place, and the folder staying the one opened
 // whatever its path comes to mean.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -23,12 +21,6 @@ namespace {
 using test::ReadBytes;
 using test::TempDir;
 
-Directory OpenFolder(const std::string &path) {
-  Directory dir;
-  EXPECT_TRUE(Directory::Open(path, dir).ok()) << path;
-  return dir;
-}
-
 TEST(Directory, InspectTellsWhatAnEntryIsWithoutFollowingALink) {
   TempDir dir;
   dir.Write("a.seq", "ACGT");
@@ -37,7 +29,7 @@ TEST(Directory, InspectTellsWhatAnEntryIsWithoutFollowingALink) {
   test::MakeFifo(dir / "fifo");
   test::MakeLink("/dev/null", dir / "null.fasta");
   test::MakeLink("gone", dir / "dangling");
-  const Directory folder = OpenFolder(dir.path());
+  const Directory folder = test::OpenedFolder(dir.path());
 
   struct Case {
     const char *name;
@@ -66,7 +58,7 @@ TEST(Directory, InspectTellsWhatAnEntryIsWithoutFollowingALink) {
 TEST(Directory, UniqueFilesAreNewLockedAndNeverMadeThroughALink) {
   TempDir dir;
   const std::string canary = dir.Write("canary", "outside");
-  const Directory folder = OpenFolder(dir.path());
+  const Directory folder = test::OpenedFolder(dir.path());
 
   std::set<std::string> names;
   std::string firstName;
@@ -97,7 +89,7 @@ TEST(Directory, ARenamePutsAFileInPlaceOfAnotherOrOfALink) {
   const std::string target = dir.Write("target", "outside bytes");
   dir.Write("r.fasta", "old");
   test::MakeLink(target, dir / "link.fasta");
-  const Directory folder = OpenFolder(dir.path());
+  const Directory folder = test::OpenedFolder(dir.path());
 
   for (const char *result : {"r.fasta", "link.fasta", "new.fasta"}) {
     File file;
@@ -118,7 +110,7 @@ TEST(Directory, DevicesAreOpenedOnlyWhereTheNameLeadsToOne) {
   TempDir dir;
   test::MakeLink("/dev/null", dir / "null.fasta");
   dir.Write("plain.fasta", "x");
-  const Directory folder = OpenFolder(dir.path());
+  const Directory folder = test::OpenedFolder(dir.path());
   File file;
   ASSERT_TRUE(folder.OpenDevice("null.fasta", file).ok());
   EXPECT_EQ(file.Kind(), FileKind::Char);
@@ -131,7 +123,7 @@ TEST(Directory, StaysTheFolderOpenedWhateverItsPathComesToMean) {
   dir.Write("plate-1/a.seq", "first");
   dir.Write("plate-2/a.seq", "second");
   test::MakeLink(dir / "plate-1", dir / "latest");
-  const Directory folder = OpenFolder(dir / "latest");
+  const Directory folder = test::OpenedFolder(dir / "latest");
   Directory copy;
   ASSERT_TRUE(folder.Duplicate(copy).ok());
 
@@ -150,7 +142,7 @@ TEST(Directory, StaysTheFolderOpenedWhateverItsPathComesToMean) {
 
 TEST(Directory, SyncFailuresAreReportedButAFileSystemThatCannotSyncIsNot) {
   TempDir dir;
-  const Directory folder = OpenFolder(dir.path());
+  const Directory folder = test::OpenedFolder(dir.path());
   File file;
   std::string name;
   ASSERT_TRUE(folder.CreateUniqueFile("w-", 0644, file, name).ok());
@@ -169,7 +161,7 @@ TEST(Directory, SyncFailuresAreReportedButAFileSystemThatCannotSyncIsNot) {
 TEST(Directory, AListingThatFailsSaysWhy) {
   TempDir dir;
   dir.Write("a.seq", "");
-  const Directory folder = OpenFolder(dir.path());
+  const Directory folder = test::OpenedFolder(dir.path());
   std::vector<DirEntry> entries;
   ASSERT_TRUE(folder.List(entries).ok());
   EXPECT_EQ(entries.size(), 1u);

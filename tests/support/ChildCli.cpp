@@ -101,10 +101,15 @@ int OpenStream(Stream stream, const std::string &capture, const std::string &fil
 
 }  // namespace
 
-ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limits,
-                   const std::string &workingDir, const ChildStreams &streams) {
+std::string CliPath() {
   const char *cli = std::getenv("TIDEWELL_CLI");
   if (cli == nullptr) throw std::runtime_error("TIDEWELL_CLI is not set");
+  return cli;
+}
+
+ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limits,
+                   const std::string &workingDir, const ChildStreams &streams) {
+  const std::string cli = CliPath();
 
   // Everything the child needs is made before the fork.
   TempDir capture;

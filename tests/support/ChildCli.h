@@ -53,6 +53,9 @@ struct ChildResult {
   std::string err;
 };
 
+// The path of tidewell-cli, from TIDEWELL_CLI (which ctest sets).
+std::string CliPath();
+
 // The child starts in workingDir, or in the test's own folder when empty.
 ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limits = {},
                    const std::string &workingDir = {}, const ChildStreams &streams = {});

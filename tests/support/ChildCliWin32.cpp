@@ -29,19 +29,6 @@ std::wstring Quoted(const std::wstring &arg) {
   return quoted;
 }
 
-// TIDEWELL_CLI as ctest sets it under Wine is a Unix path; Wine's drive Z:
-// is the Unix root.
-std::wstring CliPath() {
-  const char *cli = std::getenv("TIDEWELL_CLI");
-  if (cli == nullptr) throw std::runtime_error("TIDEWELL_CLI is not set");
-  std::string path = cli;
-  if (!path.empty() && path.front() == '/') {
-    for (char &c : path) c = c == '/' ? '\\' : c;
-    path = "Z:" + path;
-  }
-  return win32::Widen(path);
-}
-
 class Inheritable {
  public:
   Inheritable() = default;
@@ -89,6 +76,19 @@ void OpenStream(Stream stream, const std::string &capture, const std::string &fi
 
 }  // namespace
 
+// TIDEWELL_CLI as ctest sets it under Wine is a Unix path; Wine's drive Z:
+// is the Unix root.
+std::string CliPath() {
+  const char *cli = std::getenv("TIDEWELL_CLI");
+  if (cli == nullptr) throw std::runtime_error("TIDEWELL_CLI is not set");
+  std::string path = cli;
+  if (!path.empty() && path.front() == '/') {
+    for (char &c : path) c = c == '/' ? '\\' : c;
+    path = "Z:" + path;
+  }
+  return path;
+}
+
 ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limits,
                    const std::string &workingDir, const ChildStreams &streams) {
   if (limits.fileSize || limits.openFiles || limits.memory || limits.permissionBitsBind) {
@@ -99,7 +99,7 @@ ChildResult RunCli(const std::vector<std::string> &args, const ChildLimits &limi
   TempDir capture;
   const std::string outPath = capture / "out";
   const std::string errPath = capture / "err";
-  std::wstring commandLine = Quoted(CliPath());
+  std::wstring commandLine = Quoted(win32::Widen(CliPath()));
   for (const std::string &arg : args) commandLine += L" " + Quoted(win32::Widen(arg));
 
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};

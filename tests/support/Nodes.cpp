@@ -47,4 +47,10 @@ bool SetFileFlag(const std::string &path, FileFlag flag, bool on) {
   return done;
 }
 
+unsigned ModeOf(const std::string &path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) throw std::runtime_error("no such entry " + path);
+  return st.st_mode & 07777;
+}
+
 }  // namespace tw::test

@@ -15,6 +15,9 @@ void MakeFifo(const std::string &path);
 void MakeSocket(const std::string &path);  // a bound Unix socket's node
 void MakeLink(const std::string &target, const std::string &path);
 
+// The permission bits of an entry, without following a link.
+unsigned ModeOf(const std::string &path);
+
 enum class FileFlag { AppendOnly, Immutable };
 
 // Sets or clears the flag; false where the file system or the process's

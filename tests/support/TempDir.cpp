@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace fs = std::filesystem;
 
 namespace tw::test {
@@ -33,6 +35,12 @@ void WriteBytes(const std::string &path, std::string_view bytes) {
   std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + path);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Directory OpenedFolder(const std::string &path) {
+  Directory dir;
+  EXPECT_TRUE(Directory::Open(path, dir).ok()) << path;
+  return dir;
 }
 
 }  // namespace tw::test

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Directory.h"
 #include "platform/Path.h"
 
 namespace tw::test {
@@ -44,5 +45,9 @@ void WriteBytes(const std::string &path, std::string_view bytes);
 bool Exists(const std::string &path);  // without following a link
 bool IsReadOnly(const std::string &path);
 void SetReadOnly(const std::string &path, bool readOnly);
+
+// The folder at path, opened as a run holds it; a failure to open it fails
+// the test.
+Directory OpenedFolder(const std::string &path);
 
 }  // namespace tw::test
