@@ -28,14 +28,10 @@ constexpr QSize kButtonSize{75, 23};
 // heights beyond the caption's width on.)
 constexpr int kTitleBarSlots = 6;
 
-}  // namespace
-
-int BoxDialog::TextWidthLimit(const QWidget *owner) {
-  const QScreen *screen = ScreenOf(owner);
-  return screen != nullptr ? screen->geometry().width() / 2 : 400;
-}
-
-int BoxDialog::CaptionRoom(const QString &caption, const QFont &font, int titleBarHeight) {
+// The least outer width that shows the caption whole in the title bar:
+// the caption in the title bar's (bold) font, and room for the window's
+// icon and the window manager's buttons, measured in title bar heights.
+int CaptionRoom(const QString &caption, const QFont &font, int titleBarHeight) {
   QFont title = font;
   title.setBold(true);
   const QFontMetrics metrics(title);
@@ -43,6 +39,13 @@ int BoxDialog::CaptionRoom(const QString &caption, const QFont &font, int titleB
   // one) still gets room for a bar that holds the caption.
   const int bar = std::max(titleBarHeight, metrics.height() + 4);
   return metrics.horizontalAdvance(caption) + kTitleBarSlots * bar;
+}
+
+}  // namespace
+
+int BoxDialog::TextWidthLimit(const QWidget *owner) {
+  const QScreen *screen = ScreenOf(owner);
+  return screen != nullptr ? screen->geometry().width() / 2 : 400;
 }
 
 BoxDialog::BoxDialog(const BoxRequest &request, QWidget *owner)

@@ -8,7 +8,7 @@
 // at 96 dpi (Qt scales them with the screen): a margin of 12 around the
 // contents, the OK button 75 x 23 and centred below the text, and never
 // narrower than its caption needs in the title bar beside the window
-// manager's buttons (CaptionRoom):
+// manager's buttons:
 //
 //   "Done!!!" captioned "tidewell" (54 px in bold), openbox's title bar 20
 //   high => 174 wide with the frame, where the text and the button alone
@@ -36,11 +36,6 @@ class BoxDialog : public QDialog {
 
   // The widest the text may be: half the width of the owner's screen.
   static int TextWidthLimit(const QWidget *owner);
-
-  // The least outer width that shows the caption whole in the title bar:
-  // the caption in the title bar's (bold) font, and room for the window's
-  // icon and the window manager's buttons, measured in title bar heights.
-  static int CaptionRoom(const QString &caption, const QFont &font, int titleBarHeight);
 
  protected:
   void showEvent(QShowEvent *event) override;

@@ -8,21 +8,6 @@ TProgressBar::TProgressBar(QWidget *parent) : QProgressBar(parent) {
   Redraw();
 }
 
-void TProgressBar::SetPosition(int position) {
-  range_.SetPosition(position);
-  Redraw();
-}
-
-void TProgressBar::SetMin(int min) {
-  range_.SetMin(min);
-  Redraw();
-}
-
-void TProgressBar::SetMax(int max) {
-  range_.SetMax(max);
-  Redraw();
-}
-
 void TProgressBar::Show(const ProgressRange &range) {
   range_ = range;
   Redraw();

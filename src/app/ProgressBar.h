@@ -1,9 +1,8 @@
-// The progress bar pg: a range Min..Max, 0..100 at start, and a Position
-// that always lies within it, by the rule of ProgressRange.h.
+// The progress bar pg: shows the build run's range (ProgressRange.h), 0..100
+// at start, and reads it back.
 //
-//   pg->SetMax(3); pg->SetPosition(5);   pg->Position() => 3
-//   pg->SetMax(0);                        pg->Position() => 0, the bar empty
-//   pg->Show(range)                       => shows the build run's range
+//   range.SetMax(3); range.SetPosition(5); pg->Show(range);   pg->Position() => 3
+//   range.SetMax(0); pg->Show(range);                         the bar empty
 //
 // It is drawn by QProgressBar, without a text. An empty range (Min equal to
 // Max, as after a folder without sequence files) is drawn as an empty bar,
@@ -26,9 +25,6 @@ class TProgressBar : public QProgressBar {
   int Min() const { return range_.Min(); }
   int Max() const { return range_.Max(); }
 
-  void SetPosition(int position);
-  void SetMin(int min);
-  void SetMax(int max);
   void Show(const ProgressRange &range);
 
  private:

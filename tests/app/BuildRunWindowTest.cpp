@@ -116,8 +116,10 @@ TEST(BuildRunWindow, ARefusedRunChangesNothing) {
     if (c.folderChosen) window.Load(dir.path());
     window.Type(c.resultName);
     window.form.Memo1->setPlainText("typed by the user");
-    window.form.pg->SetMax(7);
-    window.form.pg->SetPosition(3);
+    ProgressRange shown;
+    shown.SetMax(7);
+    shown.SetPosition(3);
+    window.form.pg->Show(shown);
     unit1::SeqFileList()->assign({"kept.seq"});
 
     BoxRecorder boxes;

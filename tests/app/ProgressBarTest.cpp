@@ -1,4 +1,4 @@
-// The progress bar keeps its position within its range.
+// The progress bar shows the run's range, its position kept within it.
 #include <gtest/gtest.h>
 
 #include "app/ProgressBar.h"
@@ -15,10 +15,12 @@ TEST(ProgressBar, PositionStaysWithinTheRange) {
       {0, 0, 1, 0, 0, 0},      {2, 5, 1, 2, 5, 2},      {0, 2, 2, 0, 2, 2},
   };
   for (const auto &c : cases) {
+    ProgressRange range;
+    range.SetMin(c.min);
+    range.SetMax(c.max);
+    range.SetPosition(c.position);
     TProgressBar pg;
-    pg.SetMin(c.min);
-    pg.SetMax(c.max);
-    pg.SetPosition(c.position);
+    pg.Show(range);
     EXPECT_EQ(pg.Min(), c.readMin);
     EXPECT_EQ(pg.Max(), c.readMax);
     EXPECT_EQ(pg.Position(), c.readPosition);
@@ -30,11 +32,14 @@ TEST(ProgressBar, PositionStaysWithinTheRange) {
 
 TEST(ProgressBar, ARangeThatMovesPastThePositionTakesItAlong) {
   TProgressBar pg;
-  pg.SetMax(5);
-  pg.SetPosition(5);
-  pg.SetMax(2);
+  ProgressRange range;
+  range.SetMax(5);
+  range.SetPosition(5);
+  range.SetMax(2);
+  pg.Show(range);
   EXPECT_EQ(pg.Position(), 2);
-  pg.SetMin(4);
+  range.SetMin(4);
+  pg.Show(range);
   EXPECT_EQ(pg.Min(), 4);
   EXPECT_EQ(pg.Max(), 4);
   EXPECT_EQ(pg.Position(), 4);

@@ -2,20 +2,17 @@
 // (scripts/test-desktop starts Xvfb and openbox for them). They run on Qt's
 // xcb platform, whatever QT_QPA_PLATFORM says, and stop at once when no
 // window manager runs.
-#include <QProcess>
 
 #include <cstdio>
 
 #include <gtest/gtest.h>
 
+#include "WindowManagerView.h"
 #include "app/Application.h"
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "xcb");
-  QProcess check;
-  check.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
-  if (!check.waitForFinished(5000) || check.exitCode() != 0 ||
-      !check.readAllStandardOutput().contains("window id")) {
+  if (!tw::test::Run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id")) {
     std::fprintf(stderr, "%s: needs an X server with a window manager (DISPLAY=%s)\n", argv[0],
                  qgetenv("DISPLAY").constData());
     return 2;

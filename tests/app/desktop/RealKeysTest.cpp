@@ -30,12 +30,7 @@ void Xdotool(const QStringList &arguments) {
 
 // The window that has the X server's input focus, which may follow Qt's
 // active window a moment later.
-WId InputFocus() {
-  QProcess process;
-  process.start(QStringLiteral("xdotool"), {"getwindowfocus"});
-  if (!process.waitForFinished(test::kDeadlineMs)) return 0;
-  return process.readAllStandardOutput().trimmed().toULongLong();
-}
+WId InputFocus() { return test::Run(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed().toULongLong(); }
 
 TEST(RealKeys, AltEnterOpensTheAboutDialogAndTheFocusComesBackAfterAClick) {
   Program program;

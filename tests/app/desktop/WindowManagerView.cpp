@@ -11,7 +11,6 @@
 #include "app/ScreenPlacement.h"
 
 namespace tw::test {
-namespace {
 
 QString Run(const QString &program, const QStringList &arguments) {
   QProcess process;
@@ -19,6 +18,8 @@ QString Run(const QString &program, const QStringList &arguments) {
   if (!process.waitForFinished(kDeadlineMs) || process.exitCode() != 0) return {};
   return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
+
+namespace {
 
 // The numbers of an xprop line "NAME(CARDINAL) = 1, 20, 1, 5".
 QList<int> Cardinals(const QString &line) {

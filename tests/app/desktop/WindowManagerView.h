@@ -11,6 +11,8 @@
 
 #include <QMargins>
 #include <QRect>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -33,5 +35,10 @@ std::optional<WindowManagerView> ViewOf(WId window);
 std::optional<WindowManagerView> SettledViewOf(QWidget *window);
 
 std::optional<QRect> WorkArea();
+
+// The standard output of an X tool run to its end; empty when it fails or
+// does not end in time.
+//   Run("xdotool", {"getwindowfocus"}) => "20971526\n"
+QString Run(const QString &program, const QStringList &arguments);
 
 }  // namespace tw::test
