@@ -46,6 +46,14 @@ void SortEntries(std::vector<DirEntry> &entries) {
             [](const DirEntry &a, const DirEntry &b) { return EntryNameLess(a.name, b.name); });
 }
 
+// Both systems' halves list in their own order; the order users see is
+// put in here.
+Status Directory::List(std::vector<DirEntry> &entries) const {
+  const Status status = ListStartingWith({}, entries);
+  SortEntries(entries);
+  return status;
+}
+
 std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern) {
   Directory dir;
   std::vector<DirEntry> entries;

@@ -9,7 +9,6 @@
 #include <random>
 #include <utility>
 
-#include "platform/DirectorySearch.h"
 #include "platform/UniqueName.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/SysCalls.h"
@@ -70,12 +69,6 @@ Status Directory::Duplicate(Directory &copy) const {
   const int fd = sys::Sys().openat(fd_.Get(), ".", kDirFlags, 0);
   if (fd < 0) return StatusFromErrno(errno);
   return copy.Adopt(fd);
-}
-
-Status Directory::List(std::vector<DirEntry> &entries) const {
-  const Status status = ListStartingWith({}, entries);
-  SortEntries(entries);
-  return status;
 }
 
 Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/AsciiCase.h"
-#include "platform/DirectorySearch.h"
 #include "platform/UniqueName.h"
 #include "platform/ErrorCode.h"
 #include "platform/win32/FileOpen.h"
@@ -170,12 +169,6 @@ Status Directory::Duplicate(Directory &copy) const {
     return LastErrorStatus();
   }
   return copy.Adopt(handle);
-}
-
-Status Directory::List(std::vector<DirEntry> &entries) const {
-  const Status status = ListStartingWith({}, entries);
-  SortEntries(entries);
-  return status;
 }
 
 Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const {
