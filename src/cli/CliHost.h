@@ -4,10 +4,10 @@
 // message, and the log's lines about files the deletion kept, to stderr.
 // The progress bar is a line on stderr when stderr is a terminal. The
 // output goes through large blocks: the bytes are the same as the
-// window's. A line that cannot be written (stdout on a full
-// disk, a pipe whose reader has gone) raises StreamFailure, which ends the
-// run like any failure: before the result is in place it is not replaced,
-// and nothing is deleted after it.
+// window's. A line that cannot be written (stdout on a full disk, a pipe
+// whose reader has gone) raises StreamFailure, which ends the run like any
+// failure: before the result is in place it is not replaced, and nothing
+// is deleted after it.
 #pragma once
 
 #include <cstddef>
