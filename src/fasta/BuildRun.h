@@ -78,6 +78,15 @@ class BuildRunHost {
   // The silent stop; raises EAbort.
   [[noreturn]] void Abort();
 
+  // Asked at each safe point of a run: after each progress step while the
+  // records are written, and between the files of the clean-up. A window
+  // lets the system's requests through here (repaints, its close box)
+  // without taking the user's input. True when the run is to end at this
+  // point, as a close of the window asks: while records are written the run
+  // then ends like a failure (the work file removed, an existing result
+  // kept); during the clean-up it stops after the file in hand.
+  virtual bool StopRequested() { return false; }
+
   // The block through which the output is written.
   virtual std::size_t OutputBlockSize() const { return kFastaBlockSize; }
 
