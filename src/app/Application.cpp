@@ -4,10 +4,12 @@
 
 #include "app/AppResources.h"
 #include "app/FailureHandler.h"
+#include "app/NoSettings.h"
 
 namespace tw {
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {
+  KeepNoSettings();
   EnsureAppResources();
   QIcon icon;
   for (const char *resource : {kIconResource, kIconResource32, kIconResource48})

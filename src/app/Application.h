@@ -6,6 +6,7 @@
 //   matches the windows to the entry's name and icon.
 // - The program sets no title of its own: the boxes take theirs from the
 //   program file's name (AppTitle.h).
+// - No settings kept between runs, Qt's own included (NoSettings.h).
 // - A last guard behind RunHandler (FailureHandler.h): should an event
 //   handler ever let an exception escape, notify hands it to the same
 //   failure handler instead of letting it end the program.

@@ -1,5 +1,7 @@
 #include "app/BoxDialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,6 +43,27 @@ int CaptionRoom(const QString &caption, const QFont &font, int titleBarHeight) {
   return metrics.horizontalAdvance(caption) + kTitleBarSlots * bar;
 }
 
+// The box as assistive technologies see it: an alert, named by its caption,
+// its message as its description (and read out whole from its text label).
+class BoxAccessible : public QAccessibleWidget {
+ public:
+  explicit BoxAccessible(BoxDialog *box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+  QString text(QAccessible::Text kind) const override {
+    const auto *box = static_cast<const BoxDialog *>(widget());
+    switch (kind) {
+      case QAccessible::Name: return box->windowTitle();
+      case QAccessible::Description: return box->textLabel()->text();
+      default: return QAccessibleWidget::text(kind);
+    }
+  }
+};
+
+QAccessibleInterface *BoxAccessibleFactory(const QString &className, QObject *object) {
+  if (className != QLatin1String(BoxDialog::staticMetaObject.className())) return nullptr;
+  return new BoxAccessible(static_cast<BoxDialog *>(object));
+}
+
 }  // namespace
 
 int BoxDialog::TextWidthLimit(const QWidget *owner) {
@@ -52,6 +75,7 @@ BoxDialog::BoxDialog(const BoxRequest &request, QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ModalBox"));
+  QAccessible::installFactory(BoxAccessibleFactory);  // once: a factory is kept once
   setWindowTitle(request.caption);
   setModal(true);
 
@@ -112,6 +136,9 @@ BoxDialog::BoxDialog(const BoxRequest &request, QWidget *owner)
 void BoxDialog::showEvent(QShowEvent *event) {
   CentreOnScreen(this);
   QDialog::showEvent(event);
+  // Screen readers announce an alert as it appears.
+  QAccessibleEvent alert(this, QAccessible::Alert);
+  QAccessible::updateAccessibility(&alert);
 }
 
 }  // namespace tw

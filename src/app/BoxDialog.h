@@ -2,7 +2,9 @@
 // for an error and none for a message, the text wrapped at word boundaries
 // to at most half the screen's width, and one OK button that is the default
 // button (Enter) and the escape button (Esc). The box keeps the size its
-// text needs and centres itself on the screen as it is shown.
+// text needs and centres itself on the screen as it is shown. Assistive
+// technologies get it as an alert (QAccessible::AlertMessage) named by its
+// caption, its text as the description, announced as it is shown.
 //
 // Its proportions are those of the desktop's own message boxes, in pixels
 // at 96 dpi (Qt scales them with the screen): a margin of 12 around the

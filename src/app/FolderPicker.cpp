@@ -18,6 +18,11 @@ class FolderDialog : public QFileDialog {
       : QFileDialog(request.owner, request.title, request.startFolder) {
     setFileMode(QFileDialog::Directory);
     setOption(QFileDialog::ShowDirsOnly);
+    // Qt's own dialog on every desktop: a desktop's native picker keeps a
+    // history of its own ("Recent" places, recently-used.xbel) that this
+    // program cannot keep empty. Qt's keeps its history in settings that
+    // lead nowhere (NoSettings.h), so each dialog starts with none.
+    setOption(QFileDialog::DontUseNativeDialog);
   }
 
  protected:

@@ -3,8 +3,10 @@
 //   std::optional<std::string> folder = PickFolder("Please select the folder", form);
 //   folder => "/data/plate1" when a folder was confirmed; nullopt on cancel
 //
-// It is Qt's folder dialog, showing and confirming folders of the file
-// system only, titled as asked. It opens in the same place every time, the
+// It is Qt's own folder dialog (never a desktop's native one), showing and
+// confirming folders of the file system only, titled as asked. It keeps
+// nothing between runs: no settings file, no history of places visited
+// ("Recent Places"), no last folder (NoSettings.h). It opens in the same place every time, the
 // user's home folder, with nothing picked: never on the folder chosen
 // before (Qt's dialog would otherwise return to the last folder visited).
 // The path comes back as the dialog gives it: full, without a separator at

@@ -105,10 +105,18 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   SetTabOrder();
   ApplySkin();
 
-  connect(Button1, &QPushButton::clicked, this, Handled([this] { Button1Click(); }));
-  connect(Button5, &QPushButton::clicked, this, Handled([this] { Button5Click(); }));
+  // During a run only the window system's requests get through; an
+  // assistive technology's "press" is one of them, and would start a second
+  // handler inside the run. EXIT is a close, which a run takes as such.
+  const auto whenIdle = [this](void (TForm1::*handler)()) {
+    return Handled([this, handler] {
+      if (!running_) (this->*handler)();
+    });
+  };
+  connect(Button1, &QPushButton::clicked, this, whenIdle(&TForm1::Button1Click));
+  connect(Button5, &QPushButton::clicked, this, [this] { RunFasta(); });
   connect(Button6, &QPushButton::clicked, this, Handled([this] { Button6Click(); }));
-  connect(Refseq1, &QAction::triggered, this, Handled([this] { Refseq1Click(); }));
+  connect(Refseq1, &QAction::triggered, this, whenIdle(&TForm1::Refseq1Click));
   focusWatch_ = connect(qApp, &QApplication::focusChanged, this,
                         [this](QWidget *, QWidget *now) { KeepFocus(now); });
 
@@ -141,6 +149,14 @@ void TForm1::CreateControls(QWidget *client) {
   Edit1 = Place<QLineEdit>(client, "Edit1", {168, 76, 305, 21});
   Edit1->setMaxLength(std::numeric_limits<int>::max());
   Edit1->setProperty("ImeName", QString::fromLatin1(kImeName));
+  // The field's accessible name is its label's caption. The caption holds
+  // no "&", so the buddy brings no keyboard shortcut.
+  Label1->setBuddy(Edit1);
+
+  // Names for assistive technologies, where no label names the control.
+  Label5->setAccessibleName(QStringLiteral("Sequence folder"));
+  pg->setAccessibleName(QStringLiteral("Progress"));
+  Memo1->setAccessibleName(QStringLiteral("Log"));
 
   CheckBox1 = Place<QCheckBox>(client, "CheckBox1", {19, 141, 241, 17},
                                QStringLiteral("Please delete my .seq files after this process"));
@@ -201,11 +217,20 @@ void TForm1::Button1Click() {
   if (!folder) return;
   unit1::SetSeqFolder(*folder);
   Label5->setText(FromUtf8(FolderCaption(*folder)));
+  Label5->setAccessibleDescription(FromUtf8(*folder));  // whole, without the display's line break
   // The box never grows: a path that does not fit is shown whole on hover.
   Label5->setToolTip(TextClipped(*Label5) ? FromUtf8(*folder) : QString());
 }
 
 void TForm1::Button5Click() { RunFastaBuild(*this); }
+
+void TForm1::RunFasta() {
+  if (running_) return;
+  running_ = true;
+  RunHandler([this] { Button5Click(); });  // its boxes, a failure's included, dismissed
+  running_ = false;
+  if (closeRequested_) close();
+}
 
 void TForm1::LoadfileList1(const StringList &names) {
   if (StringList *list = unit1::SeqFileList()) *list = names;
@@ -226,6 +251,14 @@ void TForm1::ClearLog() { Memo1->clear(); }
 void TForm1::AppendLog(std::string_view line) { Memo1->appendPlainText(FromUtf8(line)); }
 
 void TForm1::ShowMessage(std::string_view text, MessageKind) { ::tw::ShowMessage(text); }
+
+// The window system's requests only: repaints, the window manager's pings
+// and close requests, the session's end. The user's input stays queued
+// until the run has ended.
+bool TForm1::StopRequested() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return closeRequested_;
+}
 
 void TForm1::showEvent(QShowEvent *event) {
   if (!shown_) {
@@ -251,6 +284,12 @@ void TForm1::RestoreFocus() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+  if (running_) {
+    // The run ends at its next safe point; RunFasta closes the window then.
+    closeRequested_ = true;
+    event->ignore();
+    return;
+  }
   RunHandler([this] { FormClose(); });
   event->accept();
 }

@@ -18,6 +18,19 @@
 // with the window's own controls. Every handler runs through the one
 // failure handler (FailureHandler.h).
 //
+// During a run the window takes no input, but it stays alive: at each of
+// the run's safe points it repaints and answers the window system (the
+// window manager's pings, its close requests, the session's end), leaving
+// the user's input queued. A close asked during the run (the close box,
+// Alt+F4, the window manager, logging out) is kept; the run ends at its
+// next safe point as a failure would, silently (an existing result kept,
+// or the clean-up stopped after the file in hand), and the window then
+// closes and the program ends, without a question.
+//
+// For assistive technologies the result name is labelled "Result Name" (by
+// Label1, its buddy), and the log, the progress bar and the folder display
+// carry names of their own.
+//
 // The unit's shared state is no part of the window: SeqFolder, the chosen
 // folder, and SeqFileList, the names the last build run listed (below).
 #pragma once
@@ -94,6 +107,10 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   void ClearLog() override;
   void AppendLog(std::string_view line) override;
   void ShowMessage(std::string_view text, MessageKind kind) override;
+  bool StopRequested() override;
+
+  // Whether a build run is going on.
+  bool Running() const { return running_; }
 
   // The area that holds the controls; it scrolls when the window is smaller.
   QScrollArea *ClientScroller() const { return scroller_; }
@@ -109,6 +126,9 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   void SetTabOrder();
   void ApplySkin();
 
+  // FASTA pressed: the run, then the close asked during it.
+  void RunFasta();
+
   void KeepFocus(QWidget *now);
   void RestoreFocus();
 
@@ -116,6 +136,8 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   QPointer<QWidget> lastFocus_;  // the control that had the focus last
   QMetaObject::Connection focusWatch_;
   bool shown_ = false;
+  bool running_ = false;
+  bool closeRequested_ = false;  // during the run
 };
 
 }  // namespace tw

@@ -151,6 +151,10 @@ bool Walk(Directory start, const std::string &wantedExtension, const DeletionRul
       continue;
     }
     if (!IsWanted(entry.name, wanted)) continue;
+    if (rules.stopRequested && rules.stopRequested()) {
+      report.stopRequested = true;
+      return false;
+    }
     if (walk.AtStart() && rules.readInStart != nullptr) {
       const KeepReason reason = KeepInStart(level.dir, entry.name, *rules.readInStart);
       if (reason != KeepReason::None) {

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ struct DeletionRules {
   const FilesRead *readInStart = nullptr;
   // Lists what would be deleted, changing nothing.
   bool dryRun = false;
+  // Asked before each wanted file: true ends the walk there, with the files
+  // not reached yet kept.
+  std::function<bool()> stopRequested;
 };
 
 // What a walk did not delete, and what it would have (in a dry run).
@@ -68,6 +72,7 @@ struct DeletionReport {
   std::string stoppedAt;        // relative to the start: the file that ended the walk
   Status stopStatus;            // and why it could not be deleted
   std::vector<std::string> wouldDelete;  // relative paths, in a dry run
+  bool stopRequested = false;            // the walk ended on rules.stopRequested
 
   std::size_t Kept() const { return changedSinceRead + arrivedDuringRun + cutAtNul; }
 };

@@ -49,6 +49,11 @@ void WriteRecord(const Directory &dir, const std::string &name, const std::strin
   read.Add(name, opened, {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size});
 }
 
+// The host's stop at a safe point: the run ends here like a failure.
+void StopIfRequested(BuildRunHost &host) {
+  if (host.StopRequested()) throw EStopped();
+}
+
 void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &dir,
                   std::string_view folder, const StringList &names, FastaFile &output,
                   FilesRead &read) {
@@ -57,6 +62,7 @@ void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &
     try {
       progress.SetPosition(progress.Position() + 1);
       host.ShowProgress(progress);
+      StopIfRequested(host);
       WriteRecord(dir, name, path, output, read);
     } catch (const std::bad_alloc &) {
       throw EOutOfMemory(AbsolutePath(path));
@@ -95,6 +101,7 @@ void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view f
                     const FilesRead &read) {
   DeletionRules rules;
   rules.readInStart = &read;
+  rules.stopRequested = [&host] { return host.StopRequested(); };
   DeletionReport report;
   // A refused deletion ends the clean-up, not the run: the result is whole
   // and on disk; the log says which file stopped it.
@@ -103,6 +110,10 @@ void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view f
   if (!report.stoppedAt.empty()) {
     host.AppendKeptLine("The clean-up stopped at \"" + FullPath(folder, report.stoppedAt) +
                         "\": " + StatusText(report.stopStatus) + ".");
+  }
+  if (report.stopRequested) {
+    host.AppendKeptLine("The clean-up was stopped: the .seq files it had not deleted yet were kept.");
+    throw EStopped();
   }
 }
 
@@ -185,6 +196,7 @@ void RunFastaBuild(BuildRunHost &host) {
     host.ClearLog();
     host.AppendLog(kLogBuilding);
     WriteRecords(host, progress, dir, folder, names, output, read);
+    StopIfRequested(host);  // asked during the last record: the result stays as it was
     CloseFastaFile(output);
   } catch (...) {
     DiscardFastaFile(output);
@@ -197,6 +209,9 @@ void RunFastaBuild(BuildRunHost &host) {
     host.AppendLog(kLogDeleting);
     DeleteSeqFiles(host, dir, folder, read);
   }
+  // Asked while the result was put in place: the run is complete, but ends
+  // without the message, which would keep the host waiting.
+  StopIfRequested(host);
   host.ShowMessage(kMsgDone, MessageKind::Done);
 }
 

@@ -13,6 +13,7 @@
 //   EOutOfMemory("/plate/x.seq")
 //                    .what() => "Cannot read file \"/plate/x.seq\". Out of memory"
 //   EAbort()         .what() => "Operation aborted"   (never shown)
+//   EStopped()       .what() => "Operation aborted"   (never shown)
 #pragma once
 
 #include <exception>
@@ -31,6 +32,11 @@ class EAbort : public Failure {
  public:
   EAbort() : Failure("Operation aborted") {}
 };
+
+// A run that ended at a safe point because its host asked it to stop (the
+// window was closed during the run): silent like the silent stop, since
+// the host itself asked for it.
+class EStopped : public EAbort {};
 
 class EInOutError : public Failure {
  public:
