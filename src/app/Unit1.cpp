@@ -20,6 +20,7 @@
 #include "app/FailureHandler.h"
 #include "app/FolderCaption.h"
 #include "app/FolderPicker.h"
+#include "app/InputDrop.h"
 #include "app/LayoutFont.h"
 #include "app/ModalBox.h"
 #include "app/ProgressBar.h"
@@ -253,10 +254,12 @@ void TForm1::AppendLog(std::string_view line) { Memo1->appendPlainText(FromUtf8(
 void TForm1::ShowMessage(std::string_view text, MessageKind) { ::tw::ShowMessage(text); }
 
 // The window system's requests only: repaints, the window manager's pings
-// and close requests, the session's end. The user's input stays queued
-// until the run has ended.
+// and close requests, the session's end. The user's input given during the
+// run is dropped (InputDrop.h), so that nothing clicked or typed then acts
+// once the run has ended.
 bool TForm1::StopRequested() {
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  const InputDrop dropped;
+  QCoreApplication::processEvents();
   return closeRequested_;
 }
 

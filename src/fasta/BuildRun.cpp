@@ -95,6 +95,9 @@ std::string KeptLine(const DeletionReport &report) {
   return line + ".";
 }
 
+constexpr std::string_view kLogCleanUpStopped =
+    "The clean-up was stopped: the .seq files it had not deleted yet were kept.";
+
 // The chosen folder's .seq files that went whole into the result, and every
 // .seq file of its subfolders, on its own mount.
 void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view folder,
@@ -112,7 +115,7 @@ void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view f
                         "\": " + StatusText(report.stopStatus) + ".");
   }
   if (report.stopRequested) {
-    host.AppendKeptLine("The clean-up was stopped: the .seq files it had not deleted yet were kept.");
+    host.AppendKeptLine(kLogCleanUpStopped);
     throw EStopped();
   }
 }

@@ -22,6 +22,8 @@
 // write, sync or close that fails) removes the work file, so an existing
 // result keeps its bytes and no partial FASTA is left, and reaches the host
 // as the failure itself (Failures.h). Nothing is deleted after a failure.
+// A stop the host asks for at a safe point (StopRequested) ends the run the
+// same way, silently (EStopped), or the clean-up after the file in hand.
 #pragma once
 
 #include <cstddef>

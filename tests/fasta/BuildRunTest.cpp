@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -249,6 +250,63 @@ TEST(BuildRun, AFailedSyncKeepsTheEarlierResultAndDeletesNothing) {
   EXPECT_EQ(outcome.shown, "I/O error 1117.");
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), "an earlier result");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// A stop the host asks for (its window closed) ends the run at the next
+// safe point, silently: while the records are written, or before the
+// result is put in place, the earlier result stays and no work file is
+// left; once the result is in place, it stays, without "Done!!!".
+TEST(BuildRun, AStopAskedWhileRecordsAreWrittenKeepsTheEarlierResult) {
+  // The safe points: as the bar steps to each of the three files, after
+  // the last record, and before "Done!!!".
+  const struct {
+    int stopAt;
+    bool replaced;
+  } cases[] = {{1, false}, {3, false}, {4, false}, {5, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.stopAt);
+    TempDir dir;
+    dir.Write("a.seq", "A");
+    dir.Write("b.seq", "C");
+    dir.Write("c.seq", "G");
+    dir.Write("out.fasta", "an earlier result");
+    FakeHost host = HostWithHistory(dir.path(), "out");
+    int asked = 0;
+    host.stopRequested = [&] { return ++asked >= c.stopAt; };
+
+    EXPECT_EQ(RunInProcess(host).ending, Ending::Stopped);
+    EXPECT_EQ(asked, c.stopAt);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.log, Strings{"Building your fasta files..."});
+    const std::string result = ">a.seq\r\nA\r\n>b.seq\r\nC\r\n>c.seq\r\nG\r\n";
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.replaced ? result : "an earlier result");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4)
+        << "no work file left";
+  }
+}
+
+TEST(BuildRun, AStopAskedDuringTheDeletionEndsItAfterTheFileInHand) {
+  TempDir dir;
+  const Strings seqs = {"a.seq", "b.seq", "sub/c.seq", "sub/d.seq"};
+  for (const std::string &seq : seqs) dir.Write(seq, "A");
+  const auto remaining = [&] {
+    return std::count_if(seqs.begin(), seqs.end(),
+                         [&](const std::string &seq) { return Exists(dir / seq); });
+  };
+  FakeHost host = HostWithHistory(dir.path(), "out");
+  host.deleteOption = true;
+  bool deleting = false;
+  host.onEvent = [&](const std::string &event) {
+    if (event == "log:Waiting for delete seq files......") deleting = true;
+  };
+  host.stopRequested = [&] { return deleting && remaining() == 2; };
+
+  EXPECT_EQ(RunInProcess(host).ending, Ending::Stopped);
+  EXPECT_EQ(remaining(), 2) << "two deleted, and no more after the stop";
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nA\r\n>b.seq\r\nA\r\n");
+  EXPECT_EQ(host.log.back(),
+            "The clean-up was stopped: the .seq files it had not deleted yet were kept.");
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ class FakeHost : public BuildRunHost {
   std::vector<std::string> events;
   // Called at each event, to look at the disk at that moment.
   std::function<void(const std::string &event)> onEvent;
+  // Answers the run's StopRequested at each safe point; none asks no stop.
+  std::function<bool()> stopRequested;
 
   std::string ResultName() const override { return resultName; }
   bool DeleteOption() const override { return deleteOption; }
@@ -40,6 +42,7 @@ class FakeHost : public BuildRunHost {
     seqFileList = names;
   }
   bool ReportsUnlistableFolder() const override { return reportsUnlistableFolder; }
+  bool StopRequested() override { return stopRequested && stopRequested(); }
   void ShowProgress(const ProgressRange &progress) override {
     position = progress.Position();
     min = progress.Min();
