@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,39 @@ TEST(FolderChoice, ThePickerIsAModalFolderDialogThatStartsAtHomeEachTime) {
     EXPECT_EQ(PickFolder("Please select the folder", &form), c.result);
     EXPECT_TRUE(visit.Acted());
   }
+}
+
+// Qt's folder dialog keeps its places in a settings file of its own
+// (QtProject.conf), read as it opens and written as it closes. This one
+// reads none that is there, and leaves nothing in the home folder.
+TEST(FolderChoice, ThePickerKeepsNothingBetweenRuns) {
+  test::TempDir earlier;
+  const std::string home = ToUtf8(QDir::homePath());
+  const std::string url = "file://" + earlier.path();
+  test::WriteBytes(earlier.Write("unused", ""), "");
+  std::filesystem::create_directories(home + "/.config");
+  test::WriteBytes(home + "/.config/QtProject.conf",
+                   "[FileDialog]\nhistory=" + url + "\nlastVisited=" + url +
+                       "\nshortcuts=" + url + "\n");
+  const auto before = test::FilesBelow(home);
+
+  test::TempDir chosen;
+  TForm1 form;
+  ASSERT_TRUE(ShowActive(&form));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const test::ModalVisit visit = WhenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
+      EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+      EXPECT_EQ(dialog->history(), QStringList{QDir::homePath()}) << "no recent places";
+      EXPECT_FALSE(dialog->sidebarUrls().contains(QUrl(FromUtf8(url))));
+      EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir::homePath());
+      dialog->setDirectory(FromUtf8(chosen.path()));
+      static_cast<QDialog *>(dialog)->accept();
+    });
+    EXPECT_EQ(PickFolder("Please select the folder", &form), chosen.path());
+    EXPECT_TRUE(visit.Acted());
+  }
+  EXPECT_EQ(test::FilesBelow(home), before) << "a file in the home folder written or added";
 }
 
 }  // namespace

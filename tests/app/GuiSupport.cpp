@@ -5,7 +5,11 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -95,5 +99,39 @@ PickerAnswers::PickerAnswers(std::vector<std::optional<std::string>> answers)
         }
         return answers_[requests_.size() - 1];
       }) {}
+
+void UseAsHome(const std::string &folder) {
+  const auto set = [](const char *name, const std::string &value) {
+    ::setenv(name, value.c_str(), 1);
+  };
+  set("HOME", folder);
+  set("XDG_CONFIG_HOME", folder + "/.config");
+  set("XDG_DATA_HOME", folder + "/.local/share");
+  set("XDG_CACHE_HOME", folder + "/.cache");
+  set("XDG_STATE_HOME", folder + "/.local/state");
+}
+
+std::map<std::string, std::string> FilesBelow(const std::string &folder) {
+  std::map<std::string, std::string> files;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = ReadBytes(entry.path().string());
+  }
+  return files;
+}
+
+bool HeldForm::StopRequested() {
+  bool stop = TForm1::StopRequested();
+  QElapsedTimer clock;
+  clock.start();
+  while (!stop && hold && hold()) {
+    if (clock.elapsed() > kDeadlineMs) {
+      ADD_FAILURE() << "the run was held past the deadline";
+      hold = nullptr;
+      break;
+    }
+    stop = TForm1::StopRequested();
+  }
+  return stop;
+}
 
 }  // namespace tw::test

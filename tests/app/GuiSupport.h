@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "app/FolderPicker.h"
 #include "app/ModalBox.h"
+#include "app/Unit1.h"
 
 namespace tw::test {
 
@@ -85,6 +87,26 @@ class PickerAnswers {
   std::vector<std::optional<std::string>> answers_;
   std::vector<FolderPickRequest> requests_;
   ScopedFolderPicker picker_;
+};
+
+// Makes a folder the home of the tests (HOME and the XDG folders of
+// configuration, data, cache and state below it), before the application
+// object exists: nothing a test leaves lands in the user's own home.
+void UseAsHome(const std::string &folder);
+
+// Every file below a folder, with its bytes: what a test left there.
+std::map<std::string, std::string> FilesBelow(const std::string &folder);
+
+// The main window with a seam at each of a run's safe points: the window's
+// own StopRequested runs, and runs again for as long as hold() asks (and no
+// stop was asked), up to the deadline. From hold() a test acts at a chosen
+// moment of a run, which the window meets as in any run.
+//
+//   form.hold = [&] { return form.pg->Position() == 2 && !Covered(); };
+class HeldForm : public TForm1 {
+ public:
+  std::function<bool()> hold;
+  bool StopRequested() override;
 };
 
 }  // namespace tw::test
