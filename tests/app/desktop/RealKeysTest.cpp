@@ -3,7 +3,6 @@
 // active after a modal window closes.
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -17,20 +16,10 @@
 namespace tw {
 namespace {
 
+using test::InputFocus;
 using test::WaitUntil;
 using test::WhenModalOpens;
-
-// Starts xdotool and lets the event loop run while it types.
-void Xdotool(const QStringList &arguments) {
-  auto *process = new QProcess(qApp);
-  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-  process->start(QStringLiteral("xdotool"), arguments);
-  EXPECT_TRUE(process->waitForStarted(test::kDeadlineMs)) << "xdotool did not start";
-}
-
-// The window that has the X server's input focus, which may follow Qt's
-// active window a moment later.
-WId InputFocus() { return test::Run(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed().toULongLong(); }
+using test::Xdotool;
 
 TEST(RealKeys, AltEnterOpensTheAboutDialogAndTheFocusComesBackAfterAClick) {
   Program program;

@@ -1,11 +1,14 @@
 #include "WindowManagerView.h"
 
+#include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QWindow>
 
 #include <utility>
+
+#include <gtest/gtest.h>
 
 #include "../GuiSupport.h"
 #include "app/ScreenPlacement.h"
@@ -17,6 +20,17 @@ QString Run(const QString &program, const QStringList &arguments) {
   process.start(program, arguments);
   if (!process.waitForFinished(kDeadlineMs) || process.exitCode() != 0) return {};
   return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+void Xdotool(const QStringList &arguments) {
+  auto *process = new QProcess(qApp);
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  process->start(QStringLiteral("xdotool"), arguments);
+  EXPECT_TRUE(process->waitForStarted(kDeadlineMs)) << "xdotool did not start";
+}
+
+WId InputFocus() {
+  return Run(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed().toULongLong();
 }
 
 namespace {

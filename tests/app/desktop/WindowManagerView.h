@@ -36,6 +36,14 @@ std::optional<WindowManagerView> SettledViewOf(QWidget *window);
 
 std::optional<QRect> WorkArea();
 
+// Starts xdotool and lets the event loop run while it acts.
+//   Xdotool({"key", "alt+F4"})
+void Xdotool(const QStringList &arguments);
+
+// The window that has the X server's input focus, which may follow Qt's
+// active window a moment later.
+WId InputFocus();
+
 // The standard output of an X tool run to its end; empty when it fails or
 // does not end in time.
 //   Run("xdotool", {"getwindowfocus"}) => "20971526\n"
