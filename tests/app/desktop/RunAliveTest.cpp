@@ -9,9 +9,11 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -138,6 +140,11 @@ TEST(RunAlive, AltF4DuringARunEndsItAtTheNextSafePointAndThenTheProgram) {
       EXPECT_EQ(plate.Remaining(), 4);
     }
   }
+  WaitUntil([] {  // xdotool done
+    const QList<QProcess *> running = qApp->findChildren<QProcess *>();
+    return std::none_of(running.begin(), running.end(),
+                        [](const QProcess *p) { return p->state() != QProcess::NotRunning; });
+  });
 }
 
 }  // namespace
