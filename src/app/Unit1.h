@@ -109,9 +109,6 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   void ShowMessage(std::string_view text, MessageKind kind) override;
   bool StopRequested() override;
 
-  // Whether a build run is going on.
-  bool Running() const { return running_; }
-
   // The area that holds the controls; it scrolls when the window is smaller.
   QScrollArea *ClientScroller() const { return scroller_; }
 
