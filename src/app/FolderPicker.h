@@ -6,9 +6,10 @@
 // It is Qt's own folder dialog (never a desktop's native one), showing and
 // confirming folders of the file system only, titled as asked. It keeps
 // nothing between runs: no settings file, no history of places visited
-// ("Recent Places"), no last folder (NoSettings.h). It opens in the same place every time, the
-// user's home folder, with nothing picked: never on the folder chosen
-// before (Qt's dialog would otherwise return to the last folder visited).
+// ("Recent Places"), no last folder (NoSettings.h). It opens in the same
+// place every time, the user's home folder, with nothing picked: never on
+// the folder chosen before (Qt's dialog would otherwise return to the last
+// folder visited).
 // The path comes back as the dialog gives it: full, without a separator at
 // its end, except for the root folder "/"; it is taken unchanged, in UTF-8
 // as every text the core gets (Utf8.h). The dialog fits into the screen's

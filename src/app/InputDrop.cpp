@@ -4,12 +4,9 @@
 #include <QEvent>
 
 namespace tw {
+namespace {
 
-InputDrop::InputDrop() { QCoreApplication::instance()->installEventFilter(this); }
-
-InputDrop::~InputDrop() { QCoreApplication::instance()->removeEventFilter(this); }
-
-bool InputDrop::IsUserInput(const QEvent &event) {
+bool IsUserInput(const QEvent &event) {
   // Mouse, wheel, keys (shortcut overrides included), touch, tablet, hover,
   // context menus, gestures: every QInputEvent.
   if (event.isInputEvent()) return true;
@@ -25,6 +22,12 @@ bool InputDrop::IsUserInput(const QEvent &event) {
       return false;
   }
 }
+
+}  // namespace
+
+InputDrop::InputDrop() { QCoreApplication::instance()->installEventFilter(this); }
+
+InputDrop::~InputDrop() { QCoreApplication::instance()->removeEventFilter(this); }
 
 bool InputDrop::eventFilter(QObject *, QEvent *event) { return IsUserInput(*event); }
 

@@ -9,10 +9,10 @@
 //     QCoreApplication::processEvents();   // repaints; a click is dropped
 //   }
 //
-// QEventLoop::ExcludeUserInputEvents would hold the input back instead, but
-// Qt's X11 backend holds the window manager's close request (WM_DELETE_WINDOW)
-// with it, so a window closed during a run would not hear of it until the
-// run had ended.
+// QEventLoop::ExcludeUserInputEvents would hold the input back instead,
+// but Qt's X11 backend holds the window manager's close request
+// (WM_DELETE_WINDOW) with it, so a window closed during a run would not
+// hear of it until the run had ended.
 #pragma once
 
 #include <QObject>
@@ -27,9 +27,6 @@ class InputDrop : public QObject {
   ~InputDrop() override;
   InputDrop(const InputDrop &) = delete;
   InputDrop &operator=(const InputDrop &) = delete;
-
-  // Whether an event is the user's input.
-  static bool IsUserInput(const QEvent &event);
 
  protected:
   bool eventFilter(QObject *receiver, QEvent *event) override;

@@ -218,7 +218,8 @@ void TForm1::Button1Click() {
   if (!folder) return;
   unit1::SetSeqFolder(*folder);
   Label5->setText(FromUtf8(FolderCaption(*folder)));
-  Label5->setAccessibleDescription(FromUtf8(*folder));  // whole, without the display's line break
+  // For a screen reader, whole and without the display's line break.
+  Label5->setAccessibleDescription(FromUtf8(*folder));
   // The box never grows: a path that does not fit is shown whole on hover.
   Label5->setToolTip(TextClipped(*Label5) ? FromUtf8(*folder) : QString());
 }

@@ -21,11 +21,11 @@
 // During a run the window takes no input, but it stays alive: at each of
 // the run's safe points it repaints and answers the window system (the
 // window manager's pings, its close requests, the session's end), while
-// the user's input is dropped (InputDrop.h). A close asked during the run (the close box,
-// Alt+F4, the window manager, logging out) is kept; the run ends at its
-// next safe point as a failure would, silently (an existing result kept,
-// or the clean-up stopped after the file in hand), and the window then
-// closes and the program ends, without a question.
+// the user's input is dropped (InputDrop.h). A close asked during the run
+// (the close box, Alt+F4, the window manager, logging out) is kept; the run
+// ends at its next safe point as a failure would, silently (an existing
+// result kept, or the clean-up stopped after the file in hand), and the
+// window then closes and the program ends, without a question.
 //
 // For assistive technologies the result name is labelled "Result Name" (by
 // Label1, its buddy), and the log, the progress bar and the folder display

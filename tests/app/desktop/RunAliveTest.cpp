@@ -76,7 +76,8 @@ TEST(RunAlive, AWindowUncoveredDuringARunRepaintsAndTheRunGoesOn) {
   cover.setAutoFillBackground(true);
   cover.setGeometry(part.adjusted(-8, -8, 8, 8));
   const auto covered = [&] {
-    return OnScreen(form, part).pixelColor(part.width() / 2, part.height() / 2) == QColor(Qt::magenta);
+    const QImage shown = OnScreen(form, part);
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::magenta);
   };
   enum { Waiting, Covering, Uncovering, Repainted } step = Waiting;
   form.hold = [&] {
