@@ -18,6 +18,7 @@
 //   tidewell-probe wait MS TEXT      until a line holds TEXT (status 1 after MS)
 //   tidewell-probe waitnot MS TEXT   until no line holds TEXT
 //   tidewell-probe at NAME           the screen point at the centre of a control
+//   tidewell-probe scale             the main window's resolution and text height
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "app/WindowDesign.h"
+#include "app/win32/Layout.h"
 #include "app/win32/Unit1.h"
 #include "app/win32/Unit2.h"
 #include "app/win32/Win32.h"
@@ -90,10 +92,13 @@ std::vector<std::string> Dump() {
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    std::snprintf(line, sizeof line, "window %s %s enabled=%d client=%ldx%ld origin=%ld,%ld",
+    RECT outer;
+    GetWindowRect(window, &outer);
+    std::snprintf(line, sizeof line,
+                  "window %s %s enabled=%d client=%ldx%ld origin=%ld,%ld outer=%ld,%ld,%ld,%ld",
                   ClassName(window).c_str(), Quoted(TextOf(window)).c_str(),
                   IsWindowEnabled(window) ? 1 : 0, client.right, client.bottom, origin.x,
-                  origin.y);
+                  origin.y, outer.left, outer.top, outer.right, outer.bottom);
     lines.push_back(line);
     Found children;
     EnumChildWindows(window, KeepChild, reinterpret_cast<LPARAM>(&children));
@@ -102,14 +107,17 @@ std::vector<std::string> Dump() {
       RECT box;
       GetWindowRect(control, &box);
       MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&box), 2);
-      const LRESULT checked = SendMessageW(control, BM_GETCHECK, 0, 0);
+      // A button's check state; whether a static control shows an icon.
+      const std::string kind = ClassName(control);
+      const int state = kind == "Button"   ? static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0))
+                        : kind == "Static" ? SendMessageW(control, STM_GETICON, 0, 0) != 0
+                                           : 0;
       std::snprintf(line, sizeof line,
-                    "control %s %s %s %ld %ld %ld %ld visible=%d enabled=%d checked=%d",
-                    NameOf(control).c_str(), ClassName(control).c_str(),
-                    Quoted(TextOf(control)).c_str(), box.left, box.top, box.right - box.left,
-                    box.bottom - box.top, IsWindowVisible(control) ? 1 : 0,
-                    IsWindowEnabled(control) ? 1 : 0,
-                    ClassName(control) == "Button" ? static_cast<int>(checked) : 0);
+                    "control %s %s %s %ld %ld %ld %ld visible=%d enabled=%d %s=%d",
+                    NameOf(control).c_str(), kind.c_str(), Quoted(TextOf(control)).c_str(),
+                    box.left, box.top, box.right - box.left, box.bottom - box.top,
+                    IsWindowVisible(control) ? 1 : 0, IsWindowEnabled(control) ? 1 : 0,
+                    kind == "Static" ? "icon" : "checked", state);
       lines.push_back(line);
     }
   }
@@ -173,6 +181,13 @@ int At(const std::string &name) {
 int main(int argc, char **argv) {
   SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "scale") {
+    // The main window's text height at the resolution it is shown at.
+    HWND main = FindWindowW(kMainClass, nullptr);
+    const UINT dpi = DpiOf(main);
+    std::printf("dpi=%u text=%d\n", dpi, Layout(dpi).TextHeight());
+    return main != nullptr ? 0 : 1;
+  }
   if (args.size() == 1 && args[0] == "dump") {
     for (const std::string &line : Dump()) std::printf("%s\n", line.c_str());
     return 0;
