@@ -48,6 +48,15 @@ std::vector<const ControlDesign *> TabOrder(const WindowDesign &window) {
   return stops;
 }
 
+DesignBox ControlExtent(const WindowDesign &window) {
+  DesignBox extent{0, 0, 0, 0};
+  for (const ControlDesign &control : window.controls) {
+    extent.width = std::max(extent.width, control.box.left + control.box.width);
+    extent.height = std::max(extent.height, control.box.top + control.box.height);
+  }
+  return extent;
+}
+
 int ScaledToText(int length, int textHeight) {
   return (length * textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
 }

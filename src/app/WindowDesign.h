@@ -80,6 +80,10 @@ const ControlDesign *FindControl(const WindowDesign &window, std::string_view na
 // The tab stops in the order Tab visits them.
 std::vector<const ControlDesign *> TabOrder(const WindowDesign &window);
 
+// How far the controls reach from the client area's corner: the width and
+// height of the area they need (the main window's: 540 x 267).
+DesignBox ControlExtent(const WindowDesign &window);
+
 // A design length on a screen whose window font is textHeight pixels high,
 // rounded to the nearest pixel.
 int ScaledToText(int length, int textHeight);

@@ -19,6 +19,7 @@
 //   tidewell-probe waitnot MS TEXT   until no line holds TEXT
 //   tidewell-probe at NAME           the screen point at the centre of a control
 //   tidewell-probe scale             the main window's resolution and text height
+//   tidewell-probe resize W H        sizes the main window, frame included
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -94,11 +95,13 @@ std::vector<std::string> Dump() {
     ClientToScreen(window, &origin);
     RECT outer;
     GetWindowRect(window, &outer);
-    std::snprintf(line, sizeof line,
-                  "window %s %s enabled=%d client=%ldx%ld origin=%ld,%ld outer=%ld,%ld,%ld,%ld",
-                  ClassName(window).c_str(), Quoted(TextOf(window)).c_str(),
-                  IsWindowEnabled(window) ? 1 : 0, client.right, client.bottom, origin.x,
-                  origin.y, outer.left, outer.top, outer.right, outer.bottom);
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    std::snprintf(
+        line, sizeof line,
+        "window %s %s enabled=%d client=%ldx%ld origin=%ld,%ld outer=%ld,%ld,%ld,%ld scroll=%s%s",
+        ClassName(window).c_str(), Quoted(TextOf(window)).c_str(), IsWindowEnabled(window) ? 1 : 0,
+        client.right, client.bottom, origin.x, origin.y, outer.left, outer.top, outer.right,
+        outer.bottom, (style & WS_HSCROLL) != 0 ? "h" : "", (style & WS_VSCROLL) != 0 ? "v" : "");
     lines.push_back(line);
     Found children;
     EnumChildWindows(window, KeepChild, reinterpret_cast<LPARAM>(&children));
@@ -195,6 +198,16 @@ int main(int argc, char **argv) {
   if (args.size() == 3 && (args[0] == "wait" || args[0] == "waitnot"))
     return Wait(std::stol(args[1]), args[2], args[0] == "wait");
   if (args.size() == 2 && args[0] == "at") return At(args[1]);
-  std::fprintf(stderr, "usage: tidewell-probe dump | wait MS TEXT | waitnot MS TEXT | at NAME\n");
+  if (args.size() == 3 && args[0] == "resize") {
+    // The main window's outer size, as a user would drag its frame.
+    HWND main = FindWindowW(kMainClass, nullptr);
+    return main != nullptr && SetWindowPos(main, nullptr, 0, 0, std::stoi(args[1]),
+                                           std::stoi(args[2]), SWP_NOMOVE | SWP_NOZORDER)
+               ? 0
+               : 1;
+  }
+  std::fprintf(stderr,
+               "usage: tidewell-probe dump | wait MS TEXT | waitnot MS TEXT | at NAME | scale |"
+               " resize W H\n");
   return 64;
 }

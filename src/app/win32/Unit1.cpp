@@ -140,12 +140,65 @@ void TForm1::Lay(UINT dpi) {
   for (const ControlDesign &design : kMainWindow.controls) {
     const RECT box = layout->Box(design.box);
     HWND control = Control(design.name);
-    SetWindowPos(control, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control, nullptr, box.left - scrolled_.x, box.top - scrolled_.y,
+                 box.right - box.left, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(control, WM_SETFONT,
                  reinterpret_cast<WPARAM>(layout->Font(design.fontPixels, design.bold)), TRUE);
   }
   layout_ = std::move(layout);  // the old fonts go once no control uses them
+  UpdateScrollBars();
+}
+
+void TForm1::UpdateScrollBars() {
+  RECT client;
+  GetClientRect(window_, &client);
+  const DesignBox extent = ControlExtent(kMainWindow);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  // A bar whose page holds the whole range hides itself.
+  info.nMax = layout_->Scaled(extent.width) - 1;
+  info.nPage = static_cast<UINT>(client.right);
+  SetScrollInfo(window_, SB_HORZ, &info, TRUE);
+  info.nMax = layout_->Scaled(extent.height) - 1;
+  info.nPage = static_cast<UINT>(client.bottom);
+  SetScrollInfo(window_, SB_VERT, &info, TRUE);
+  ScrollTo({GetScrollPos(window_, SB_HORZ), GetScrollPos(window_, SB_VERT)});
+}
+
+void TForm1::Scroll(int bar, WORD request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window_, bar, &info);
+  const int line = layout_->Scaled(8);
+  const int page = static_cast<int>(info.nPage);
+  int position = info.nPos;
+  switch (request) {
+    case SB_LINEUP: position -= line; break;
+    case SB_LINEDOWN: position += line; break;
+    case SB_PAGEUP: position -= page; break;
+    case SB_PAGEDOWN: position += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = info.nMin; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+  }
+  info.fMask = SIF_POS;
+  info.nPos = position;
+  SetScrollInfo(window_, bar, &info, TRUE);
+  position = GetScrollPos(window_, bar);  // within the range
+  ScrollTo(bar == SB_HORZ ? POINT{position, scrolled_.y} : POINT{scrolled_.x, position});
+}
+
+void TForm1::ScrollTo(POINT position) {
+  const int right = scrolled_.x - position.x;
+  const int down = scrolled_.y - position.y;
+  if (right == 0 && down == 0) return;
+  scrolled_ = position;
+  ScrollWindowEx(window_, right, down, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
 }
 
 HWND TForm1::Control(std::string_view name) const { return controls_.find(name)->second; }
@@ -336,6 +389,13 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (item.CtlType == ODT_STATIC) DrawLabel(item);
       return TRUE;
     }
+    case WM_SIZE:
+      if (layout_ != nullptr) UpdateScrollBars();
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+      return 0;
     case WM_DPICHANGED: {
       Lay(HIWORD(wParam));
       const auto &suggested = *reinterpret_cast<const RECT *>(lParam);

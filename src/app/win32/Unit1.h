@@ -8,7 +8,9 @@
 // The client area below the menu bar is the design's, scaled to the screen
 // (Layout.h); the frame goes around it. The window is centred on the screen
 // when first shown, and laid out again at a new resolution when it moves to
-// another monitor. Controls are not anchored.
+// another monitor. Controls are not anchored: a window made smaller than
+// their extent gets scroll bars, which move them all; a larger one leaves
+// the rest of the client area empty.
 //
 // Keys: the program's loop hands every message to PreTranslate and then to
 // IsDialogMessageW, so Tab and Shift+Tab go round the tab stops in the
@@ -84,11 +86,15 @@ class TForm1 final : public BuildRunHost {
   void Run(void (TForm1::*handler)());
   void Command(int id);
   void DrawLabel(const DRAWITEMSTRUCT &item);
+  void UpdateScrollBars();
+  void Scroll(int bar, WORD request);
+  void ScrollTo(POINT position);
 
   HWND window_ = nullptr;
   std::map<std::string_view, HWND, std::less<>> controls_;
   std::unique_ptr<Layout> layout_;
   HWND lastFocus_ = nullptr;
+  POINT scrolled_{0, 0};  // how far the controls are scrolled
   bool busy_ = false;     // a handler runs
   bool running_ = false;  // a build run runs
   bool closeAsked_ = false;
