@@ -21,7 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   TForm1::Register(instance);
   Tfrmabout::Register(instance);
 
-  int status = 0;
+  int status = 1;  // unless the loop ends as it should
   tw::RunHandled(
       [&] {
         TForm1 form;
