@@ -61,6 +61,13 @@ bool IsInput(UINT message) {
          message == WM_NCMOUSEHOVER || message == WM_NCMOUSELEAVE;
 }
 
+// Alt+F4 and the close box: input, but the user's wish to close the window,
+// which a run in progress takes as a request to stop.
+bool AsksToClose(const MSG &message) {
+  return (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) ||
+         (message.message == WM_NCLBUTTONDOWN && message.wParam == HTCLOSE);
+}
+
 std::wstring TextOf(HWND control) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
@@ -316,7 +323,11 @@ bool TForm1::StopRequested() {
       closeAsked_ = true;
       break;
     }
-    if (!IsInput(message.message)) DispatchMessageW(&message);
+    if (!IsInput(message.message)) {
+      DispatchMessageW(&message);
+    } else if (AsksToClose(message)) {
+      closeAsked_ = true;
+    }
   }
   if (closeAsked_) RecordLine("CloseDuringRun");
   return closeAsked_;

@@ -21,10 +21,11 @@
 // again (after a modal window).
 //
 // The window is the build run's host. While a run goes on the window takes
-// no input: StopRequested lets the system's own messages through (paints,
-// a close asked for from outside), drops the keyboard's and the mouse's,
-// and tells the run to stop once a close was asked for; the window closes
-// when the run has ended.
+// no input: StopRequested, which the run asks at its safe points, lets the
+// system's own messages through (paints, a close asked for from outside),
+// drops the keyboard's and the mouse's but for Alt+F4 and a click on the
+// close box, and tells the run to stop once a close was asked for; the
+// window closes when the run has ended.
 #pragma once
 
 #include <map>
