@@ -237,9 +237,16 @@ bool TForm1::PreTranslate(const MSG &message) {
 
 void TForm1::Run(void (TForm1::*handler)()) {
   if (busy_) return;  // a modal window's loop does not start a second handler
-  const Flagged busy(busy_);
-  RunHandled([this, handler] { (this->*handler)(); },
-             [](std::string_view text) { ShowErrorBox(text); });
+  {
+    const Flagged busy(busy_);
+    RunHandled([this, handler] { (this->*handler)(); },
+               [](std::string_view text) { ShowErrorBox(text); });
+  }
+  // A close asked for during a run, however the run ended.
+  if (closeAsked_) {
+    closeAsked_ = false;
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+  }
 }
 
 void TForm1::Command(int id) {
@@ -277,11 +284,8 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button5Click() {
-  {
-    const Flagged running(running_);
-    RunRecorded(*this);
-  }
-  if (closeAsked_) PostMessageW(window_, WM_CLOSE, 0, 0);
+  const Flagged running(running_);
+  RunRecorded(*this);
 }
 
 void TForm1::LoadfileList1(const StringList &names) {
