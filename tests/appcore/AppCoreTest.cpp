@@ -131,7 +131,8 @@ TEST(RecordingHost, RecordsEachCallOfARunAndItsEnd) {
       << done;
   EXPECT_TRUE(done.ends_with("ShowMessage Done \"Done!!!\"\nend done\n")) << done;
   EXPECT_TRUE(inOrder(stopped, {"run", "ResultName \"\""})) << stopped;
-  EXPECT_TRUE(stopped.ends_with("ShowMessage Stop \"Please input the savefile name!\"\nend stopped\n"))
+  EXPECT_TRUE(
+      stopped.ends_with("ShowMessage Stop \"Please input the savefile name!\"\nend stopped\n"))
       << stopped;
   EXPECT_EQ(host.messages.back(), "Done!!!");  // the run without a recording
   EXPECT_EQ(Quoted("a\"b\\\r\n\t\x7F" "\xC3\xA9"), "\"a\\\"b\\\\\\r\\n\\x09\\x7F\xC3\xA9\"");

@@ -112,9 +112,9 @@ std::vector<std::string> Dump() {
       MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&box), 2);
       // A button's check state; whether a static control shows an icon.
       const std::string kind = ClassName(control);
-      const int state = kind == "Button"   ? static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0))
-                        : kind == "Static" ? SendMessageW(control, STM_GETICON, 0, 0) != 0
-                                           : 0;
+      int state = 0;
+      if (kind == "Button") state = static_cast<int>(SendMessageW(control, BM_GETCHECK, 0, 0));
+      if (kind == "Static") state = SendMessageW(control, STM_GETICON, 0, 0) != 0;
       std::snprintf(line, sizeof line,
                     "control %s %s %s %ld %ld %ld %ld visible=%d enabled=%d %s=%d",
                     NameOf(control).c_str(), kind.c_str(), Quoted(TextOf(control)).c_str(),

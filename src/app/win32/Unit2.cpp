@@ -84,7 +84,8 @@ void Tfrmabout::Label1Click() { FormClose(); }
 
 LRESULT CALLBACK Tfrmabout::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto *created = static_cast<Tfrmabout *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+    auto *created =
+        static_cast<Tfrmabout *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
     created->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }
