@@ -23,7 +23,9 @@
 // "end failed" and the failure's message. A line is written, and the file
 // closed, before the call goes on to the host, so a reader sees a message
 // before its box is dismissed. Texts are quoted, with \\, \", \r, \n and
-// other control bytes as \xHH. The file is appended to, never emptied.
+// other control bytes as \xHH. The file is appended to, never emptied. It
+// is a test's tool: its path goes to the C library as it is (on Windows in
+// the system's code page, so a test names it in ASCII).
 #pragma once
 
 #include <string>
