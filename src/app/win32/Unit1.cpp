@@ -413,6 +413,10 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
       return 0;
     case WM_DPICHANGED: {
+      // Laid out afresh at the new resolution, scrolled back to the corner.
+      scrolled_ = {0, 0};
+      SetScrollPos(window_, SB_HORZ, 0, FALSE);
+      SetScrollPos(window_, SB_VERT, 0, FALSE);
       Lay(HIWORD(wParam));
       const auto &suggested = *reinterpret_cast<const RECT *>(lParam);
       RECT outer{0, 0, layout_->Scaled(kMainWindow.clientWidth),
