@@ -2,16 +2,14 @@
 
 #include <QCoreApplication>
 
+#include "app/ProgramTitle.h"
+#include "app/Utf8.h"
+
 namespace tw {
 
 QString TitleFromProgramPath(const QString &programPath) {
-  QString name = programPath.mid(programPath.lastIndexOf(QLatin1Char('/')) + 1);
-  const qsizetype dot = name.indexOf(QLatin1Char('.'));
-  if (dot >= 0) name.truncate(dot);
-  if (name.isEmpty()) return name;
-  // The first character may be a surrogate pair; it stays as it is.
-  const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-  return name.left(first) + name.mid(first).toLower();
+  const auto lower = [](std::string_view text) { return ToUtf8(FromUtf8(text).toLower()); };
+  return FromUtf8(::tw::TitleFromProgramPath(ToUtf8(programPath), lower));
 }
 
 QString ApplicationTitle() {

@@ -1,8 +1,5 @@
 // The application's title: the caption of every message box and of the
-// error box. The program sets no title of its own; the title is formed from
-// the program file's name: its folder dropped, everything from the first "."
-// on cut off, and every character after the first turned to lower case (the
-// first is left as it is).
+// error box, by the rule of ProgramTitle.h with Qt's lower case, in QString.
 //
 //   TitleFromProgramPath("/usr/bin/tidewell")      => "tidewell"
 //   TitleFromProgramPath("/opt/TIDEWELL.bin")      => "Tidewell"

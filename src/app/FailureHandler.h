@@ -8,8 +8,9 @@
 //   throw 42                       => error box "Unexpected failure."
 //
 // A failure ends the handler where it was raised; the error box shows its
-// message after the "." rule (fasta/ShownMessage.h); the window that ran the
-// handler stays open and usable, with whatever the handler had changed.
+// message after the "." rule (HandlerRule.h, the rule the Windows window
+// shares); the window that ran the handler stays open and usable, with
+// whatever the handler had changed.
 //
 //   connect(Button5, &QPushButton::clicked, this, Handled([this] { Button5Click(); }));
 #pragma once
@@ -18,9 +19,9 @@
 #include <string_view>
 #include <utility>
 
-namespace tw {
+#include "app/HandlerRule.h"
 
-inline constexpr std::string_view kUnexpectedFailure = "Unexpected failure";
+namespace tw {
 
 void RunHandler(const std::function<void()> &handler) noexcept;
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "app/ClippedText.h"
 #include "app/FailureHandler.h"
@@ -28,6 +29,8 @@
 #include "app/SkinData.h"
 #include "app/Unit2.h"
 #include "app/Utf8.h"
+#include "app/WindowDesign.h"
+#include "fasta/RecordingHost.h"
 
 namespace tw {
 
@@ -45,33 +48,38 @@ StringList *SeqFileList() { return SeqFileListValue.get(); }
 
 namespace {
 
-constexpr QSize kOuterSize{567, 341};
+const QSize kOuterSize{kMainWindow.outerWidth, kMainWindow.outerHeight};
 
 // The input method the text fields name (property "ImeName"); it switches nothing.
 constexpr char kImeName[] = "Chinese (Simplified) - QuanPin";
 
+const ControlDesign &Design(std::string_view name) { return *FindControl(kMainWindow, name); }
+
+QString CaptionOf(std::string_view name) { return FromUtf8(Design(name).caption); }
+
+// A control of the design's table at its box, in its font.
 template <typename Control, typename... Args>
-Control *Place(QWidget *client, const char *name, QRect box, Args &&...args) {
+Control *Place(QWidget *client, const char *name, Args &&...args) {
+  const ControlDesign &design = Design(name);
   auto *control = new Control(std::forward<Args>(args)..., client);
   control->setObjectName(QString::fromLatin1(name));
-  // The window's font, set on each control: a control with a style sheet of
-  // its own (the skin's) would not inherit it.
-  control->setFont(LayoutFont(11));
-  control->setGeometry(box);
+  // The control's font, set on each control: a control with a style sheet
+  // of its own (the skin's) would not inherit the window's.
+  control->setFont(LayoutFont(design.fontPixels, design.bold));
+  control->setGeometry(design.box.left, design.box.top, design.box.width, design.box.height);
   return control;
 }
 
-QLabel *FolderLabel(QWidget *client, const char *name, QRect box, const QString &caption) {
-  auto *label = Place<QLabel>(client, name, box, caption);
+QLabel *FolderLabel(QWidget *client, const char *name) {
+  auto *label = Place<QLabel>(client, name, CaptionOf(name));
   label->setTextFormat(Qt::PlainText);
-  label->setFont(LayoutFont(13));
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   return label;
 }
 
-TButton *Button(QWidget *client, const char *name, QRect box, const QString &caption) {
-  auto *button = Place<TButton>(client, name, box, caption);
+TButton *Button(QWidget *client, const char *name) {
+  auto *button = Place<TButton>(client, name, CaptionOf(name));
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
@@ -81,8 +89,8 @@ TButton *Button(QWidget *client, const char *name, QRect box, const QString &cap
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("TIDEWELL"));
-  setFont(LayoutFont(11));
+  setWindowTitle(FromUtf8(kMainWindow.caption));
+  setFont(LayoutFont(kMainWindow.fontPixels));
   resize(ClientSizeForOuter(kOuterSize));
 
   scroller_ = new QScrollArea(this);
@@ -128,26 +136,25 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
 TForm1::~TForm1() { disconnect(focusWatch_); }
 
 void TForm1::CreateControls(QWidget *client) {
-  Label4 = FolderLabel(client, "Label4", {19, 8, 84, 55},
-                       QStringLiteral("Load  your sequence folder here..."));
-  Label5 = FolderLabel(client, "Label5", {110, 8, 363, 55}, QString());
-  Button1 = Button(client, "Button1", {486, 25, 54, 25}, QStringLiteral("LOAD..."));
-  pg = Place<TProgressBar>(client, "pg", {19, 111, 521, 11});
-  Button5 = Button(client, "Button5", {389, 137, 54, 25}, QStringLiteral("FASTA"));
-  Button6 = Button(client, "Button6", {485, 137, 54, 25}, QStringLiteral("EXIT"));
+  Label4 = FolderLabel(client, "Label4");
+  Label5 = FolderLabel(client, "Label5");
+  Button1 = Button(client, "Button1");
+  pg = Place<TProgressBar>(client, "pg");
+  Button5 = Button(client, "Button5");
+  Button6 = Button(client, "Button6");
 
-  Memo1 = Place<QPlainTextEdit>(client, "Memo1", {19, 178, 521, 89});
+  Memo1 = Place<QPlainTextEdit>(client, "Memo1");
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setTabChangesFocus(true);
   Memo1->setProperty("ImeName", QString::fromLatin1(kImeName));
 
-  Label1 = Place<QLabel>(client, "Label1", {19, 78, 134, 16}, QStringLiteral("Result Name"));
+  Label1 = Place<QLabel>(client, "Label1", CaptionOf("Label1"));
   Label1->setTextFormat(Qt::PlainText);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  Edit1 = Place<QLineEdit>(client, "Edit1", {168, 76, 305, 21});
+  Edit1 = Place<QLineEdit>(client, "Edit1");
   Edit1->setMaxLength(std::numeric_limits<int>::max());
   Edit1->setProperty("ImeName", QString::fromLatin1(kImeName));
   // The field's accessible name is its label's caption. The caption holds
@@ -159,24 +166,22 @@ void TForm1::CreateControls(QWidget *client) {
   pg->setAccessibleName(QStringLiteral("Progress"));
   Memo1->setAccessibleName(QStringLiteral("Log"));
 
-  CheckBox1 = Place<QCheckBox>(client, "CheckBox1", {19, 141, 241, 17},
-                               QStringLiteral("Please delete my .seq files after this process"));
+  CheckBox1 = Place<QCheckBox>(client, "CheckBox1", CaptionOf("CheckBox1"));
 }
 
 void TForm1::CreateMenu() {
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  MainMenu1->setFont(LayoutFont(11));
-  Refseq1 = MainMenu1->addAction(QStringLiteral("ABOUT ORVAN FREE SOFTWARE"));
+  MainMenu1->setFont(LayoutFont(kMainWindow.fontPixels));
+  Refseq1 = MainMenu1->addAction(FromUtf8(kMainWindow.menuItem));
   Refseq1->setObjectName(QStringLiteral("Refseq1"));
 }
 
 void TForm1::SetTabOrder() {
-  QWidget::setTabOrder(Button1, Button5);
-  QWidget::setTabOrder(Button5, Button6);
-  QWidget::setTabOrder(Button6, Memo1);
-  QWidget::setTabOrder(Memo1, Edit1);
-  QWidget::setTabOrder(Edit1, CheckBox1);
+  const std::vector<const ControlDesign *> order = TabOrder(kMainWindow);
+  for (std::size_t i = 1; i < order.size(); ++i)
+    QWidget::setTabOrder(findChild<QWidget *>(FromUtf8(order[i - 1]->name)),
+                         findChild<QWidget *>(FromUtf8(order[i]->name)));
 }
 
 void TForm1::ApplySkin() {
@@ -224,7 +229,7 @@ void TForm1::Button1Click() {
   Label5->setToolTip(TextClipped(*Label5) ? FromUtf8(*folder) : QString());
 }
 
-void TForm1::Button5Click() { RunFastaBuild(*this); }
+void TForm1::Button5Click() { RunRecorded(*this); }
 
 void TForm1::RunFasta() {
   if (running_) return;

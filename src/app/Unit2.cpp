@@ -9,20 +9,23 @@
 #include "app/FailureHandler.h"
 #include "app/ModalRun.h"
 #include "app/ScreenPlacement.h"
+#include "app/Utf8.h"
+#include "app/WindowDesign.h"
 
 namespace tw {
 namespace {
 
-constexpr QSize kOuterSize{223, 127};
+const QSize kOuterSize{kAboutWindow.outerWidth, kAboutWindow.outerHeight};
 
-ClickLabel *MakeLabel(QWidget *dialog, const char *name, const QString &caption, QRect box) {
-  auto *label = new ClickLabel(caption, dialog);
+ClickLabel *MakeLabel(QWidget *dialog, const char *name) {
+  const ControlDesign &design = *FindControl(kAboutWindow, name);
+  auto *label = new ClickLabel(FromUtf8(design.caption), dialog);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
-  label->setFont(LayoutFont(16, /*bold=*/true));
-  label->setWordWrap(true);
+  label->setFont(LayoutFont(design.fontPixels, design.bold));
+  label->setWordWrap(design.wraps);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setGeometry(box);
+  label->setGeometry(design.box.left, design.box.top, design.box.width, design.box.height);
   return label;
 }
 
@@ -34,12 +37,12 @@ Tfrmabout::Tfrmabout(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmabout"));
-  setWindowTitle(QStringLiteral("frmabout"));
-  setFont(LayoutFont(11));
+  setWindowTitle(FromUtf8(kAboutWindow.caption));
+  setFont(LayoutFont(kAboutWindow.fontPixels));
   resize(ClientSizeForOuter(kOuterSize));
 
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("Thank You For "), QRect(43, 18, 121, 25));
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("Choosing Orvan."), QRect(38, 48, 137, 25));
+  Label1 = MakeLabel(this, "Label1");
+  Label2 = MakeLabel(this, "Label2");
   connect(Label1, &ClickLabel::clicked, this, Handled([this] { Label1Click(); }));
   connect(Label2, &ClickLabel::clicked, this, Handled([this] { Label1Click(); }));
 }

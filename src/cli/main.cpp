@@ -17,6 +17,7 @@
 
 #include "cli/CliHost.h"
 #include "fasta/Failures.h"
+#include "fasta/RecordingHost.h"
 #include "fasta/ShownMessage.h"
 #include "platform/CommandLine.h"
 #include "platform/ErrorCode.h"
@@ -169,7 +170,7 @@ int main(int argc, char **argv) {
       PrintPlan(host);
       return kExitDone;
     }
-    tw::RunFastaBuild(host);
+    tw::RunRecorded(host);
     return host.KeptFiles() ? kExitKept : kExitDone;
   } catch (const tw::EAbort &) {
     return kExitStopped;

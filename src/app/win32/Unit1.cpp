@@ -1,0 +1,454 @@
+#include "app/win32/Unit1.h"
+
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "app/FolderCaption.h"
+#include "app/HandlerRule.h"
+#include "app/WindowDesign.h"
+#include "app/win32/Boxes.h"
+#include "app/win32/FolderPicker.h"
+#include "app/win32/Unit2.h"
+#include "fasta/RecordingHost.h"
+#include "platform/win32/Wide.h"
+
+namespace tw::win32 {
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+struct ControlClass {
+  const wchar_t *name;
+  DWORD style;
+  DWORD exStyle;
+};
+
+ControlClass ClassOf(const ControlDesign &design) {
+  switch (design.kind) {
+    case ControlKind::Label:
+      // A folder label wraps and centres its lines vertically, which a
+      // static control does not do by itself: the window draws it.
+      return {L"STATIC", design.centredVertically ? DWORD{SS_OWNERDRAW}
+                                                  : DWORD{SS_LEFTNOWORDWRAP | SS_NOPREFIX},
+              0};
+    case ControlKind::Button:
+      return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::Edit:
+      return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::Memo:
+      return {L"EDIT", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::CheckBox:
+      return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::ProgressBar:
+      return {PROGRESS_CLASSW, 0, 0};
+  }
+  return {L"STATIC", 0, 0};
+}
+
+int IdOf(const ControlDesign &design) {
+  return kMainFirstId + static_cast<int>(&design - kMainWindow.controls.data());
+}
+
+// The keyboard's and the mouse's messages, which a window busy with a run
+// does not take.
+bool IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) ||
+         message == WM_NCMOUSEHOVER || message == WM_NCMOUSELEAVE;
+}
+
+// Alt+F4 and the close box: input, but the user's wish to close the window,
+// which a run in progress takes as a request to stop.
+bool AsksToClose(const MSG &message) {
+  return (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) ||
+         (message.message == WM_NCLBUTTONDOWN && message.wParam == HTCLOSE);
+}
+
+std::wstring TextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// Sets a flag for as long as it lives.
+class Flagged {
+ public:
+  explicit Flagged(bool &flag) : flag_(flag) { flag_ = true; }
+  ~Flagged() { flag_ = false; }
+  Flagged(const Flagged &) = delete;
+  Flagged &operator=(const Flagged &) = delete;
+
+ private:
+  bool &flag_;
+};
+
+}  // namespace
+
+void TForm1::Register(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = Proc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), 0));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kMainClass;
+  RegisterClassExW(&windowClass);
+}
+
+TForm1::TForm1() {
+  HMENU menu = CreateMenu();
+  AppendMenuW(menu, MF_STRING, kAboutCommand, Widen(kMainWindow.menuItem).c_str());
+  window_ = CreateWindowExW(kExStyle, kMainClass, Widen(kMainWindow.caption).c_str(), kStyle,
+                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, menu,
+                            GetModuleHandleW(nullptr), this);
+  if (window_ == nullptr) {
+    DestroyMenu(menu);
+    throw std::bad_alloc();
+  }
+  CreateControls();
+  Lay(DpiOf(window_));
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void TForm1::CreateControls() {
+  // Tab visits the tab stops in the order they were made.
+  std::vector<const ControlDesign *> order = TabOrder(kMainWindow);
+  for (const ControlDesign &design : kMainWindow.controls)
+    if (!design.tabStop) order.push_back(&design);
+  for (const ControlDesign *design : order) {
+    const ControlClass kind = ClassOf(*design);
+    HWND control = CreateWindowExW(
+        kind.exStyle, kind.name, Widen(design->caption).c_str(), WS_CHILD | WS_VISIBLE | kind.style,
+        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(*design))),
+        GetModuleHandleW(nullptr), nullptr);
+    if (control == nullptr) throw std::bad_alloc();
+    controls_[design->name] = control;
+  }
+  // The text fields hold as much as the system lets them.
+  SendMessageW(Control("Edit1"), EM_SETLIMITTEXT, 0, 0);
+  SendMessageW(Control("Memo1"), EM_SETLIMITTEXT, 0, 0);
+}
+
+void TForm1::Lay(UINT dpi) {
+  auto layout = std::make_unique<Layout>(dpi);
+  for (const ControlDesign &design : kMainWindow.controls) {
+    const RECT box = layout->Box(design.box);
+    HWND control = Control(design.name);
+    SetWindowPos(control, nullptr, box.left - scrolled_.x, box.top - scrolled_.y,
+                 box.right - box.left, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(layout->Font(design.fontPixels, design.bold)), TRUE);
+  }
+  layout_ = std::move(layout);  // the old fonts go once no control uses them
+  UpdateScrollBars();
+}
+
+void TForm1::UpdateScrollBars() {
+  RECT client;
+  GetClientRect(window_, &client);
+  const DesignBox extent = ControlExtent(kMainWindow);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE;
+  // A bar whose page holds the whole range hides itself.
+  info.nMax = layout_->Scaled(extent.width) - 1;
+  info.nPage = static_cast<UINT>(client.right);
+  SetScrollInfo(window_, SB_HORZ, &info, TRUE);
+  info.nMax = layout_->Scaled(extent.height) - 1;
+  info.nPage = static_cast<UINT>(client.bottom);
+  SetScrollInfo(window_, SB_VERT, &info, TRUE);
+  ScrollTo({GetScrollPos(window_, SB_HORZ), GetScrollPos(window_, SB_VERT)});
+}
+
+void TForm1::Scroll(int bar, WORD request) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  GetScrollInfo(window_, bar, &info);
+  const int line = layout_->Scaled(8);
+  const int page = static_cast<int>(info.nPage);
+  int position = info.nPos;
+  switch (request) {
+    case SB_LINEUP: position -= line; break;
+    case SB_LINEDOWN: position += line; break;
+    case SB_PAGEUP: position -= page; break;
+    case SB_PAGEDOWN: position += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; break;
+    case SB_TOP: position = info.nMin; break;
+    case SB_BOTTOM: position = info.nMax; break;
+    default: return;
+  }
+  info.fMask = SIF_POS;
+  info.nPos = position;
+  SetScrollInfo(window_, bar, &info, TRUE);
+  position = GetScrollPos(window_, bar);  // within the range
+  ScrollTo(bar == SB_HORZ ? POINT{position, scrolled_.y} : POINT{scrolled_.x, position});
+}
+
+void TForm1::ScrollTo(POINT position) {
+  const int right = scrolled_.x - position.x;
+  const int down = scrolled_.y - position.y;
+  if (right == 0 && down == 0) return;
+  scrolled_ = position;
+  ScrollWindowEx(window_, right, down, nullptr, nullptr, nullptr, nullptr,
+                 SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+}
+
+HWND TForm1::Control(std::string_view name) const { return controls_.find(name)->second; }
+
+void TForm1::Show(int showCommand) {
+  const RECT outer = layout_->CentredWindow(kMainWindow, kStyle, kExStyle, true, window_);
+  SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+}
+
+bool TForm1::PreTranslate(const MSG &message) {
+  if (message.message != WM_KEYDOWN) return false;
+  if (message.wParam == VK_TAB && message.hwnd == Control("Memo1")) {
+    SendMessageW(window_, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) != 0, FALSE);
+    return true;
+  }
+  if (message.wParam == VK_RETURN) {
+    for (const char *button : {"Button1", "Button5", "Button6"}) {
+      if (message.hwnd == Control(button)) {
+        SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void TForm1::Run(void (TForm1::*handler)()) {
+  if (busy_) return;  // a modal window's loop does not start a second handler
+  {
+    const Flagged busy(busy_);
+    RunHandled([this, handler] { (this->*handler)(); },
+               [](std::string_view text) { ShowErrorBox(text); });
+  }
+  // A close asked for during a run, however the run ended.
+  if (closeAsked_) {
+    closeAsked_ = false;
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+  }
+}
+
+void TForm1::Command(int id) {
+  if (id == IdOf(*FindControl(kMainWindow, "Button1"))) Run(&TForm1::Button1Click);
+  if (id == IdOf(*FindControl(kMainWindow, "Button5"))) Run(&TForm1::Button5Click);
+  if (id == IdOf(*FindControl(kMainWindow, "Button6"))) Run(&TForm1::Button6Click);
+}
+
+void TForm1::FormCreate() {
+  seqFileList_ = std::make_unique<StringList>();
+  seqFolder_.clear();
+  RecordLine("FormCreate");
+}
+
+void TForm1::FormClose() {
+  seqFileList_.reset();
+  RecordLine("FormClose");
+}
+
+void TForm1::Button6Click() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+
+void TForm1::Refseq1Click() {
+  Tfrmabout dialog(window_);
+  dialog.ShowModal();
+}
+
+void TForm1::Button1Click() {
+  SetWindowTextW(Control("Edit1"), L"");
+  const std::optional<std::string> folder = PickFolder(kPickerTitle, window_);
+  RecordLine(folder ? "PickFolder " + Quoted(*folder) : std::string("PickFolder cancelled"));
+  if (!folder) return;
+  seqFolder_ = *folder;
+  SetWindowTextW(Control("Label5"), Widen(FolderCaption(*folder)).c_str());
+  InvalidateRect(Control("Label5"), nullptr, TRUE);
+}
+
+void TForm1::Button5Click() {
+  const Flagged running(running_);
+  RunRecorded(*this);
+}
+
+void TForm1::LoadfileList1(const StringList &names) {
+  if (seqFileList_ != nullptr) *seqFileList_ = names;
+}
+
+std::string TForm1::ResultName() const { return Narrow(TextOf(Control("Edit1"))); }
+
+bool TForm1::DeleteOption() const {
+  return SendMessageW(Control("CheckBox1"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TForm1::ShowProgress(const ProgressRange &progress) {
+  HWND bar = Control("pg");
+  SendMessageW(bar, PBM_SETRANGE32, static_cast<WPARAM>(progress.Min()),
+               static_cast<LPARAM>(progress.Max()));
+  SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(progress.Position()), 0);
+  UpdateWindow(bar);
+}
+
+void TForm1::ClearLog() { SetWindowTextW(Control("Memo1"), L""); }
+
+void TForm1::AppendLog(std::string_view line) {
+  HWND memo = Control("Memo1");
+  const int end = GetWindowTextLengthW(memo);
+  const std::wstring text = (end > 0 ? L"\r\n" : L"") + Widen(line);
+  SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+  SendMessageW(memo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+  UpdateWindow(memo);
+}
+
+void TForm1::ShowMessage(std::string_view text, MessageKind) { ShowMessageBox(text); }
+
+bool TForm1::StopRequested() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      closeAsked_ = true;
+      break;
+    }
+    if (!IsInput(message.message)) {
+      DispatchMessageW(&message);
+    } else if (AsksToClose(message)) {
+      closeAsked_ = true;
+    }
+  }
+  if (closeAsked_) RecordLine("CloseDuringRun");
+  return closeAsked_;
+}
+
+void TForm1::DrawLabel(const DRAWITEMSTRUCT &item) {
+  const std::wstring text = TextOf(item.hwndItem);
+  const ControlDesign *design = nullptr;
+  for (const ControlDesign &control : kMainWindow.controls)
+    if (IdOf(control) == static_cast<int>(item.CtlID)) design = &control;
+  if (design == nullptr) return;
+  HDC dc = item.hDC;
+  FillRect(dc, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  HGDIOBJ old = SelectObject(dc, layout_->Font(design->fontPixels, design->bold));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  constexpr UINT kFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL;
+  RECT measured = item.rcItem;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, kFormat | DT_CALCRECT);
+  RECT box = item.rcItem;
+  const LONG spare = (box.bottom - box.top) - (measured.bottom - measured.top);
+  if (spare > 0) box.top += spare / 2;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kFormat);
+  SelectObject(dc, old);
+}
+
+LRESULT CALLBACK TForm1::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto *created =
+        static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+    created->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto *form = reinterpret_cast<TForm1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return form->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (lParam == 0 && HIWORD(wParam) == 0 && LOWORD(wParam) == kAboutCommand) {
+        Run(&TForm1::Refseq1Click);
+      } else if (lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
+        Command(LOWORD(wParam));
+      }
+      return 0;
+    case WM_NEXTDLGCTL: {
+      // The dialog manager's message, which Tab sends (IsDialogMessageW).
+      HWND next = lParam != 0 ? reinterpret_cast<HWND>(wParam)
+                              : GetNextDlgTabItem(window_, GetFocus(), wParam != 0);
+      if (next == nullptr) return 0;
+      SetFocus(next);
+      if (next == Control("Edit1") || next == Control("Memo1"))
+        SendMessageW(next, EM_SETSEL, 0, -1);
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
+      } else if (HIWORD(wParam) == 0) {
+        SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("Button1"));
+      }
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("Button1"));
+      return 0;
+    case WM_DRAWITEM: {
+      const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+      if (item.CtlType == ODT_STATIC) DrawLabel(item);
+      return TRUE;
+    }
+    case WM_SIZE:
+      if (layout_ != nullptr) UpdateScrollBars();
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      Scroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+      return 0;
+    case WM_DPICHANGED: {
+      // Laid out afresh at the new resolution, scrolled back to the corner.
+      scrolled_ = {0, 0};
+      SetScrollPos(window_, SB_HORZ, 0, FALSE);
+      SetScrollPos(window_, SB_VERT, 0, FALSE);
+      Lay(HIWORD(wParam));
+      const auto &suggested = *reinterpret_cast<const RECT *>(lParam);
+      RECT outer{0, 0, layout_->Scaled(kMainWindow.clientWidth),
+                 layout_->Scaled(kMainWindow.clientHeight)};
+      AdjustWindowRectExForDpi(&outer, kStyle, TRUE, kExStyle, HIWORD(wParam));
+      SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
+                   outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_CLOSE:
+      // EXIT, the close box, the system menu, Alt+F4. During a run the run
+      // is asked to stop, and the window closes once it has.
+      if (running_) {
+        closeAsked_ = true;
+        return 0;
+      }
+      if (busy_) return 0;
+      Run(&TForm1::FormClose);
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY: {
+      HWND window = window_;
+      window_ = nullptr;
+      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      return DefWindowProcW(window, message, wParam, lParam);
+    }
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace tw::win32

@@ -1,0 +1,108 @@
+// The main window on Windows, Form1 of class TForm1, made of the system's
+// own controls at the design's places (app/WindowDesign.h): the folder
+// display, the result name, the delete option, the progress bar, the log,
+// LOAD..., FASTA and EXIT, and a menu bar with the item that opens the About
+// dialog. Each control's id is kMainFirstId plus its place in the design's
+// table, so a test finds it by name.
+//
+// The client area below the menu bar is the design's, scaled to the screen
+// (Layout.h); the frame goes around it. The window is centred on the screen
+// when first shown, and laid out again at a new resolution when it moves to
+// another monitor. Controls are not anchored: a window made smaller than
+// their extent gets scroll bars, which move them all; a larger one leaves
+// the rest of the client area empty.
+//
+// Keys: the program's loop hands every message to PreTranslate and then to
+// IsDialogMessageW, so Tab and Shift+Tab go round the tab stops in the
+// design's order (the log hands Tab on with WM_NEXTDLGCTL instead of
+// taking it); Space and Enter press a focused button; Enter in the result
+// name or the log presses nothing. LOAD... has the focus at first, and the
+// control that had it last has it again whenever the window is activated
+// again (after a modal window).
+//
+// The window is the build run's host. While a run goes on the window takes
+// no input: StopRequested, which the run asks at its safe points, lets the
+// system's own messages through (paints, a close asked for from outside),
+// drops the keyboard's and the mouse's but for Alt+F4 and a click on the
+// close box, and tells the run to stop once a close was asked for; the
+// window closes when the run has ended.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/win32/Layout.h"
+#include "app/win32/Win32.h"
+#include "fasta/BuildRun.h"
+#include "fasta/FileList.h"
+
+namespace tw::win32 {
+
+inline constexpr wchar_t kMainClass[] = L"TForm1";
+inline constexpr int kMainFirstId = 100;
+inline constexpr UINT kAboutCommand = 300;  // the menu item Refseq1
+inline constexpr std::string_view kPickerTitle = "Please select the folder";
+
+class TForm1 final : public BuildRunHost {
+ public:
+  static void Register(HINSTANCE instance);
+
+  TForm1();
+  ~TForm1() override;
+  TForm1(const TForm1 &) = delete;
+  TForm1 &operator=(const TForm1 &) = delete;
+
+  HWND Handle() const { return window_; }
+  void Show(int showCommand);
+  // The keys the window takes itself, before IsDialogMessageW: true when
+  // the message was handled.
+  bool PreTranslate(const MSG &message);
+
+  void Refseq1Click();
+  void Button6Click();
+  void Button1Click();
+  void Button5Click();
+  void LoadfileList1(const StringList &names);
+  void FormCreate();
+  void FormClose();
+
+  std::string ResultName() const override;
+  bool DeleteOption() const override;
+  std::string SeqFolder() const override { return seqFolder_; }
+  void SetSeqFileList(const StringList &names) override { LoadfileList1(names); }
+  void ShowProgress(const ProgressRange &progress) override;
+  void ClearLog() override;
+  void AppendLog(std::string_view line) override;
+  void ShowMessage(std::string_view text, MessageKind kind) override;
+  bool StopRequested() override;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void Lay(UINT dpi);
+  HWND Control(std::string_view name) const;
+  void Run(void (TForm1::*handler)());
+  void Command(int id);
+  void DrawLabel(const DRAWITEMSTRUCT &item);
+  void UpdateScrollBars();
+  void Scroll(int bar, WORD request);
+  void ScrollTo(POINT position);
+
+  HWND window_ = nullptr;
+  std::map<std::string_view, HWND, std::less<>> controls_;
+  std::unique_ptr<Layout> layout_;
+  HWND lastFocus_ = nullptr;
+  POINT scrolled_{0, 0};  // how far the controls are scrolled
+  bool busy_ = false;     // a handler runs
+  bool running_ = false;  // a build run runs
+  bool closeAsked_ = false;
+  // The unit's state: the folder chosen last, and the names the last run
+  // listed (from FormCreate to FormClose).
+  std::string seqFolder_;
+  std::unique_ptr<StringList> seqFileList_;
+};
+
+}  // namespace tw::win32

@@ -1,0 +1,127 @@
+#include "app/win32/Unit2.h"
+
+#include <new>
+
+#include "app/WindowDesign.h"
+#include "fasta/RecordingHost.h"
+#include "platform/win32/Wide.h"
+
+namespace tw::win32 {
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+
+}  // namespace
+
+Tfrmabout *frmabout = nullptr;
+
+void Tfrmabout::Register(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = Proc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kAboutClass;
+  RegisterClassExW(&windowClass);
+}
+
+Tfrmabout::Tfrmabout(HWND owner) : owner_(owner) { frmabout = this; }
+
+Tfrmabout::~Tfrmabout() {
+  if (window_ != nullptr) DestroyWindow(window_);
+  if (frmabout == this) frmabout = nullptr;
+}
+
+void Tfrmabout::Create() {
+  window_ = CreateWindowExW(0, kAboutClass, Widen(kAboutWindow.caption).c_str(), kStyle,
+                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner_, nullptr,
+                            GetModuleHandleW(nullptr), this);
+  if (window_ == nullptr) throw std::bad_alloc();
+  layout_ = std::make_unique<Layout>(DpiOf(window_));
+  int id = kAboutFirstId;
+  for (const ControlDesign &label : kAboutWindow.controls) {
+    const RECT box = layout_->Box(label.box);
+    HWND control = CreateWindowExW(
+        0, L"STATIC", Widen(label.caption).c_str(),
+        WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, box.left, box.top,
+        box.right - box.left, box.bottom - box.top, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(control, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(layout_->Font(label.fontPixels, label.bold)), FALSE);
+  }
+  const RECT outer = layout_->CentredWindow(kAboutWindow, kStyle, 0, false, owner_);
+  SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
+               outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Tfrmabout::ShowModal() {
+  Create();
+  RecordLine("About open");
+  EnableWindow(owner_, FALSE);
+  ShowWindow(window_, SW_SHOWNORMAL);
+  MSG message;
+  while (!closed_) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  EnableWindow(owner_, TRUE);
+  DestroyWindow(window_);
+  window_ = nullptr;
+  RecordLine("About closed");
+}
+
+void Tfrmabout::FormClose() { closed_ = true; }
+
+void Tfrmabout::FormClick() { FormClose(); }
+
+void Tfrmabout::Label1Click() { FormClose(); }
+
+LRESULT CALLBACK Tfrmabout::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto *created =
+        static_cast<Tfrmabout *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+    created->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  auto *dialog = reinterpret_cast<Tfrmabout *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (dialog == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  return dialog->Handle(message, wParam, lParam);
+}
+
+LRESULT Tfrmabout::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:  // the close box, the system menu, Alt+F4
+      FormClose();
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == STN_CLICKED) Label1Click();
+      return 0;
+    case WM_LBUTTONDOWN:
+      pressed_ = true;
+      SetCapture(window_);
+      return 0;
+    case WM_LBUTTONUP: {
+      const bool pressed = pressed_;
+      pressed_ = false;
+      ReleaseCapture();
+      RECT client;
+      GetClientRect(window_, &client);
+      const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (pressed && PtInRect(&client, at)) FormClick();
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace tw::win32
