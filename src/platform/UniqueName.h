@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -16,5 +17,14 @@ namespace tw {
 inline constexpr std::size_t kUniqueLetters = 6;
 
 std::string UniqueName(std::string_view prefix, std::random_device &random);
+
+// True when name is one UniqueName could have given for prefix: the prefix
+// and exactly kUniqueLetters of its letters.
+//   IsUniqueName(".r.fasta.tidewell-Q7fk2A", ".r.fasta.tidewell-")  => true
+//   IsUniqueName(".r.fasta.tidewell-AB.seq", ".r.fasta.tidewell-")  => false
+bool IsUniqueName(std::string_view name, std::string_view prefix);
+
+// A hash of a name (64-bit FNV-1a), the same on every run and system.
+std::uint64_t NameHash(std::string_view text);
 
 }  // namespace tw
