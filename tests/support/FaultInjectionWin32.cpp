@@ -88,6 +88,11 @@ sys::SysCalls Faulty(SysCall call) {
       calls.moveFileEx = [](const wchar_t *from, const wchar_t *to, DWORD flags) -> BOOL {
         return ShouldFail() ? FALSE : Real().moveFileEx(from, to, flags);
       };
+      // The work file is renamed through its handle.
+      calls.setFileInformation = [](HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size) -> BOOL {
+        if (kind == FileRenameInfo && ShouldFail()) return FALSE;
+        return Real().setFileInformation(file, kind, info, size);
+      };
       break;
   }
   return calls;
@@ -139,5 +144,8 @@ RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
 }
 
 RedirectOpen::~RedirectOpen() { delete scope_; }
+
+NoUnnamedFiles::NoUnnamedFiles() = default;
+NoUnnamedFiles::~NoUnnamedFiles() = default;
 
 }  // namespace tw::test

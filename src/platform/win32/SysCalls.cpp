@@ -43,6 +43,9 @@ const SysCalls kReal = {
                                 FIND_FIRST_EX_LARGE_FETCH);
     },
     [](HANDLE search, WIN32_FIND_DATAW *data) { return ::FindNextFileW(search, data); },
+    [](HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size) {
+      return ::SetFileInformationByHandle(file, kind, info, size);
+    },
 };
 
 const SysCalls *current = &kReal;

@@ -38,6 +38,9 @@ struct SysCalls {
   BOOL (*setFileAttributes)(const wchar_t *path, DWORD attributes);
   HANDLE (*findFirstFile)(const wchar_t *pattern, WIN32_FIND_DATAW *data);  // FindFirstFileExW
   BOOL (*findNextFile)(HANDLE search, WIN32_FIND_DATAW *data);
+  // SetFileInformationByHandle: the work file's rename and its deletion on
+  // close.
+  BOOL (*setFileInformation)(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size);
 };
 
 const SysCalls &Sys();
