@@ -22,8 +22,12 @@ constexpr const char *kNotTheWorkFileText = "The file at the result's name is no
 
 // Sets or clears the deletion of the file when its last handle closes.
 Status MarkForDeletion(HANDLE file, bool deleteOnClose) {
-  FILE_DISPOSITION_INFO info = {};
-  info.DeleteFile = deleteOnClose ? TRUE : FALSE;
+  // FILE_DISPOSITION_INFO, whose one member the headers' DeleteFile macro
+  // renames.
+  struct {
+    BOOLEAN deleteFile;
+  } info = {static_cast<BOOLEAN>(deleteOnClose ? TRUE : FALSE)};
+  static_assert(sizeof info == sizeof(FILE_DISPOSITION_INFO));
   if (win32::sys::Sys().setFileInformation(file, FileDispositionInfo, &info, sizeof info)) return Status::Ok();
   return LastErrorStatus();
 }
