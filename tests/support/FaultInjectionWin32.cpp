@@ -89,9 +89,9 @@ sys::SysCalls Faulty(SysCall call) {
         return ShouldFail() ? FALSE : Real().moveFileEx(from, to, flags);
       };
       // The work file is renamed through its handle.
-      calls.setFileInformation = [](HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size) -> BOOL {
-        if (kind == FileRenameInfo && ShouldFail()) return FALSE;
-        return Real().setFileInformation(file, kind, info, size);
+      calls.setInformation = [](HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size) -> BOOL {
+        if (kind == FileRenameInformation && ShouldFail()) return FALSE;
+        return Real().setInformation(file, kind, info, size);
       };
       break;
   }

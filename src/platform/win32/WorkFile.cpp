@@ -22,26 +22,27 @@ constexpr const char *kNotTheWorkFileText = "The file at the result's name is no
 
 // Sets or clears the deletion of the file when its last handle closes.
 Status MarkForDeletion(HANDLE file, bool deleteOnClose) {
-  // FILE_DISPOSITION_INFO, whose one member the headers' DeleteFile macro
-  // renames.
+  // FILE_DISPOSITION_INFORMATION, whose one member the headers' DeleteFile
+  // macro renames.
   struct {
     BOOLEAN deleteFile;
   } info = {static_cast<BOOLEAN>(deleteOnClose ? TRUE : FALSE)};
   static_assert(sizeof info == sizeof(FILE_DISPOSITION_INFO));
-  if (win32::sys::Sys().setFileInformation(file, FileDispositionInfo, &info, sizeof info)) return Status::Ok();
+  if (win32::sys::Sys().setInformation(file, FileDispositionInformation, &info, sizeof info)) return Status::Ok();
   return LastErrorStatus();
 }
 
-// Renames the open file to `name` in `folder`, replacing what is there.
+// Renames the open file to `name` in `folder`, replacing what is there
+// (FileRenameInfo, relative to the folder's handle).
 Status RenameByHandle(HANDLE file, HANDLE folder, const std::string &name) {
   const std::wstring wide = win32::Widen(name);
-  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + wide.size() * sizeof(wchar_t));
-  auto *info = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFORMATION) + wide.size() * sizeof(wchar_t));
+  auto *info = reinterpret_cast<FILE_RENAME_INFORMATION *>(buffer.data());
   info->ReplaceIfExists = TRUE;
   info->RootDirectory = folder;
-  info->FileNameLength = static_cast<DWORD>(wide.size() * sizeof(wchar_t));
+  info->FileNameLength = static_cast<ULONG>(wide.size() * sizeof(wchar_t));
   std::memcpy(info->FileName, wide.data(), wide.size() * sizeof(wchar_t));
-  if (win32::sys::Sys().setFileInformation(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size()))) {
+  if (win32::sys::Sys().setInformation(file, FileRenameInformation, info, static_cast<ULONG>(buffer.size()))) {
     return Status::Ok();
   }
   return LastErrorStatus();
