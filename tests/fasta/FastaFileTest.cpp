@@ -142,8 +142,10 @@ TEST(FastaFile, AFailedBlockIsLostAndTheFileNeverBecomesTheResult) {
   WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'A'));  // block 1
   EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'G')); }), "I/O error 112.");
   EXPECT_EQ(out.Pending(), 0u);
+#if !defined(_WIN32)  // a file marked for deletion on close opens for no one
   EXPECT_EQ(ReadBytes(dir / out.WorkName()), std::string(kFastaBlockSize - 2, 'A') + "\r\n")
       << "the blocks before it stay";
+#endif
   WriteFastaLine(out, "T");
   EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), "earlier result");
@@ -170,7 +172,11 @@ TEST(FastaFile, FailuresAtCloseLeaveOneWholeResultAndNoWorkFile) {
       {test::SysCall::Sync, kFaultIo, 1, "I/O error 1117.", earlier},  // the file's sync
       {test::SysCall::Rename, test::kFaultBusy, 1, "I/O error 170.", earlier},
       // Once renamed, the result is whole and in place; the run still fails.
+#if defined(_WIN32)  // the look at the result's name closes a handle first
+      {test::SysCall::Close, kFaultIo, 2, "I/O error 1117.", whole},
+#else
       {test::SysCall::Close, kFaultIo, 1, "I/O error 1117.", whole},
+#endif
 #if !defined(_WIN32)  // Windows writes the rename through; a folder has no sync of its own
       {test::SysCall::Sync, EIO, 2, "I/O error 1117.", whole},  // the folder's sync
 #endif

@@ -73,8 +73,9 @@ bool NameLeadsTo(HANDLE folder, const std::string &name, HANDLE file) {
 Status OpenLeftover(HANDLE folder, const std::string &prefix, const std::string &name, HANDLE &handle) {
   handle = nullptr;
   if (!IsUniqueName(name, prefix)) return Status::Ok();
+  // A folder opens too, and is told by its attributes below.
   Status status = win32::OpenRelative(folder, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, 0, FILE_OPEN,
-                                      kFileOptions | FILE_OPEN_REPARSE_POINT, handle);
+                                      FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, handle);
   if (status.code == ERROR_SHARING_VIOLATION || status.code == ERROR_ACCESS_DENIED) {
     return StatusOf(ERROR_SHARING_VIOLATION);
   }
