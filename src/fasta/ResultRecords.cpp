@@ -1,5 +1,6 @@
 #include "fasta/ResultRecords.h"
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -18,47 +19,61 @@ constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 // bytes of UTF-8): a longer line is no header.
 constexpr std::size_t kLongestHeaderName = 1024;
 
-// Splits the bytes given into lines and counts the headers not listed.
+// Finds the header lines in the bytes given and counts those not listed.
+// A sequence holds ">" rarely: the bytes are searched for it (memchr), and
+// only a ">" at the start of a line starts a header.
 class HeaderCounter {
  public:
   explicit HeaderCounter(const StringList &names) : names_(names.begin(), names.end()) {}
 
   void Take(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-      if (atLineStart_) {
-        atLineStart_ = false;
-        inHeader_ = bytes[i] == '>';
-        name_.clear();
-        overlong_ = false;
-        if (inHeader_) ++i;
+    const char *data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+      if (inHeader_) {
+        std::size_t end = i;
+        while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
+        Append(bytes.substr(i, end - i));
+        if (end == size) return;  // the header goes on in the next bytes
+        EndHeader();
+        i = end + 1;
+        atLineStart_ = true;
         continue;
       }
-      std::size_t end = i;
-      while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-      if (inHeader_ && !overlong_) {
-        const std::string_view piece = bytes.substr(i, end - i);
-        if (name_.size() + piece.size() > kLongestHeaderName) {
-          overlong_ = true;
-        } else {
-          name_.append(piece);
-        }
+      const void *found = std::memchr(data + i, '>', size - i);
+      if (found == nullptr) break;
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char *>(found) - data);
+      const bool lineStart = at == i ? atLineStart_ : (data[at - 1] == '\r' || data[at - 1] == '\n');
+      i = at + 1;
+      atLineStart_ = false;
+      if (lineStart) {
+        inHeader_ = true;
+        name_.clear();
+        overlong_ = false;
       }
-      if (end == bytes.size()) return;
-      EndLine();
-      i = end + 1;
     }
+    if (!inHeader_ && size > 0) atLineStart_ = data[size - 1] == '\r' || data[size - 1] == '\n';
   }
 
   // Ends the last line, which may lack its line end.
   std::size_t Finish() {
-    if (!atLineStart_) EndLine();
+    if (inHeader_) EndHeader();
     return lost_;
   }
 
  private:
-  void EndLine() {
-    if (inHeader_ && !overlong_ && MatchesPattern(name_, kSeqPattern) && names_.count(name_) == 0) ++lost_;
-    atLineStart_ = true;
+  void Append(std::string_view piece) {
+    if (overlong_) return;
+    if (name_.size() + piece.size() > kLongestHeaderName) {
+      overlong_ = true;
+    } else {
+      name_.append(piece);
+    }
+  }
+
+  void EndHeader() {
+    if (!overlong_ && MatchesPattern(name_, kSeqPattern) && names_.count(name_) == 0) ++lost_;
     inHeader_ = false;
   }
 
@@ -92,6 +107,12 @@ std::size_t CountLostRecords(const Directory &folder, const std::string &resultN
     if (got == 0) break;
     counter.Take(std::string_view(block.get(), got));
   }
+  return counter.Finish();
+}
+
+std::size_t CountLostRecordsIn(const std::vector<std::string_view> &pieces, const StringList &names) {
+  HeaderCounter counter(names);
+  for (const std::string_view piece : pieces) counter.Take(piece);
   return counter.Finish();
 }
 

@@ -25,6 +25,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fasta/FileList.h"
 #include "platform/Directory.h"
@@ -37,6 +39,10 @@ namespace tw {
 // `path`): what it holds cannot be known, so it is not replaced.
 std::size_t CountLostRecords(const Directory &folder, const std::string &resultName,
                              const StringList &names, const std::string &path);
+
+// The same count over a result's bytes given in pieces, as they are read.
+//   CountLostRecordsIn({">a.s", "eq\r\n>b.seq"}, {"b.seq"})  => 1
+std::size_t CountLostRecordsIn(const std::vector<std::string_view> &pieces, const StringList &names);
 
 // Raises ELostRecords when CountLostRecords finds any.
 void RefuseLostRecords(const Directory &folder, const std::string &resultName,
