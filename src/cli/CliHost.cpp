@@ -8,26 +8,33 @@
 namespace tw::cli {
 namespace {
 
-// Raises StreamFailure when the stream has failed.
-void Check(std::FILE *stream) {
-  if (!std::ferror(stream)) return;
-  const int errnum = errno;
-  const char *name = stream == stdout ? "standard output" : "standard error";
-  throw StreamFailure(std::string("cannot write to ") + name + ": " + RuntimeErrorText(errnum));
-}
-
 void WriteLine(std::FILE *stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fputc('\n', stream);
   std::fflush(stream);
 }
 
-void PutLine(std::FILE *stream, std::string_view text) {
+}  // namespace
+
+void CliHost::Check(std::FILE *stream) {
+  if (!std::ferror(stream)) return;
+  const int errnum = errno;
+  const char *name = stream == stdout ? "standard output" : "standard error";
+  const std::string text = std::string("cannot write to ") + name + ": " + RuntimeErrorText(errnum);
+  if (!deletionBegun_) throw StreamFailure(text);
+  // The deletion has run: its outcome is the exit status, and the failure
+  // is only told, once, where it still can be.
+  std::clearerr(stream);
+  if (streamFailureTold_) return;
+  streamFailureTold_ = true;
+  ShowError("tidewell-cli: " + text);
+  std::clearerr(stderr);
+}
+
+void CliHost::PutLine(std::FILE *stream, std::string_view text) {
   WriteLine(stream, text);
   Check(stream);
 }
-
-}  // namespace
 
 CliHost::CliHost(std::string folder, std::string resultName, bool deleteOption, bool progress)
     : folder_(std::move(folder)),
@@ -48,6 +55,8 @@ void CliHost::ClearProgress() {
 void CliHost::AppendLog(std::string_view line) {
   ClearProgress();
   PutLine(stdout, line);
+  // The deletion follows its line at once.
+  if (line == kLogDeleting) deletionBegun_ = true;
 }
 
 void CliHost::AppendKeptLine(std::string_view line) {

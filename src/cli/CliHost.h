@@ -7,7 +7,9 @@
 // window's. A line that cannot be written (stdout on a full disk, a pipe
 // whose reader has gone) raises StreamFailure, which ends the run like any
 // failure: before the result is in place it is not replaced, and nothing
-// is deleted after it.
+// is deleted after it. Once the deletion has begun a line that cannot be
+// written changes nothing: it is told on stderr, once, where it can be,
+// and the run ends as the deletion ended.
 #pragma once
 
 #include <cstddef>
@@ -50,6 +52,9 @@ class CliHost final : public BuildRunHost {
 
   // True once the deletion has said that it kept files.
   bool KeptFiles() const { return keptFiles_; }
+  // True once the deletion has begun ("Waiting for delete seq files......"
+  // is written).
+  bool DeletionBegun() const { return deletionBegun_; }
 
   std::size_t OutputBlockSize() const override { return kCliBlockSize; }
 
@@ -59,11 +64,17 @@ class CliHost final : public BuildRunHost {
 
  private:
   void ClearProgress();
+  // Raises StreamFailure when the stream has failed, until the deletion
+  // begins; then only tells it.
+  void Check(std::FILE *stream);
+  void PutLine(std::FILE *stream, std::string_view text);
 
   std::string folder_;
   std::string resultName_;
   bool deleteOption_;
   bool keptFiles_ = false;
+  bool deletionBegun_ = false;
+  bool streamFailureTold_ = false;
   ProgressLine progress_;
 };
 

@@ -3,10 +3,13 @@
 //   tidewell-cli [--delete] [--dry-run] FOLDER RESULT_NAME
 //
 // Exit status: 0 after "Done!!!"; 1 when the run stops at an input check or
-// finds no .seq file; 2 when a file failure ends it; 3 after "Done!!!" when
-// the deletion kept some .seq files; 64 for a wrong command line; 66 when
-// FOLDER is missing, not a folder or cannot be searched; 74 when the log or
-// a message cannot be written to stdout or stderr. SIGINT, SIGTERM and
+// finds no .seq file; 2 when a file failure ends it (an existing result
+// that holds records whose .seq files are gone among them); 3 after
+// "Done!!!" when the deletion kept some .seq files; 64 for a wrong command
+// line; 66 when FOLDER is missing, not a folder or cannot be searched; 74
+// when the log or a message cannot be written to stdout or stderr before
+// anything is deleted. Once the deletion has begun the status is the
+// deletion's (0 or 3), whatever the streams do. SIGINT, SIGTERM and
 // SIGHUP end it as they would any program, after its work file is removed;
 // on Windows Ctrl-C and Ctrl-Break do.
 #include <cstdio>
@@ -50,9 +53,12 @@ constexpr const char *kHelp =
     "\n"
     "Gathers the .seq files of FOLDER into one FASTA file, FOLDER/RESULT_NAME.fasta:\n"
     "each file becomes a record, '>' and the file's name, then the file's lines,\n"
-    "every line ending in CR LF. The result is written to a hidden temporary file\n"
-    "in FOLDER and renamed over RESULT_NAME.fasta only when it is complete, so an\n"
-    "existing result is replaced whole or not at all.\n"
+    "every line ending in CR LF. The result is written to a temporary file in\n"
+    "FOLDER (without a name, where the file system allows) and renamed over\n"
+    "RESULT_NAME.fasta only when it is complete and synced, so an existing\n"
+    "result is replaced whole or not at all. An existing result that holds\n"
+    "records whose .seq files are gone is never replaced: the run refuses\n"
+    "(status 2) until another RESULT_NAME is chosen or the file is moved away.\n"
     "\n"
     "Options:\n"
     "  --delete    once the result is on disk, delete the .seq files of FOLDER\n"
@@ -60,7 +66,8 @@ constexpr const char *kHelp =
     "              read, and every .seq file of its subfolders; never across a\n"
     "              mount point, never through a link\n"
     "  --dry-run   create, change and delete nothing: print the records the run\n"
-    "              would write and, with --delete, the files it would delete\n"
+    "              would write, the leftover work files it would remove and,\n"
+    "              with --delete, the files it would delete\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and the licence and exit\n"
     "  --          end the options: FOLDER and RESULT_NAME follow\n"
@@ -75,7 +82,10 @@ constexpr const char *kHelp =
     "  3    done, but some .seq files that --delete was to delete were kept\n"
     "  64   a wrong command line\n"
     "  66   FOLDER is missing, not a folder, or cannot be searched\n"
-    "  74   writing the log or a message failed; nothing was deleted\n"
+    "  74   writing the log or a message failed before anything was deleted\n"
+    "Once the deletion has begun the status is the deletion's, 0 or 3: a line\n"
+    "that cannot be written then is reported on standard error where it can\n"
+    "be, and changes nothing else.\n"
     "Ended by SIGINT, SIGTERM or SIGHUP, it dies of that signal (128+n in a\n"
     "shell) and leaves the result as it was.\n"
     "\n"
@@ -127,6 +137,10 @@ void PrintPlan(tw::cli::CliHost &host) {
   tw::FastaPlan plan;
   tw::PlanFastaBuild(host, plan);
   for (const std::string &name : plan.records) host.AppendLog(name);
+  if (!plan.leftovers.empty()) {
+    host.AppendLog("Would remove:");
+    for (const std::string &path : plan.leftovers) host.AppendLog(path);
+  }
   if (!host.DeleteOption()) return;
   host.AppendLog("Would delete:");
   for (const std::string &path : plan.deletions) host.AppendLog(path);

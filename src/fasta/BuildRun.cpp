@@ -6,6 +6,7 @@
 #include "cleanup/DeleteFilesByExt.h"
 #include "cleanup/FilesRead.h"
 #include "fasta/Failures.h"
+#include "fasta/ResultRecords.h"
 #include "fasta/SeqFile.h"
 #include "platform/ErrorCode.h"
 #include "platform/Path.h"
@@ -177,7 +178,8 @@ void RunFastaBuild(BuildRunHost &host) {
   Directory dir;
   OpenChosenFolder(folder, dir);
   FastaFile output;
-  CreateFastaFile(output, dir, resultName + std::string(kFastaExtension), host.OutputBlockSize());
+  const std::string resultFile = resultName + std::string(kFastaExtension);
+  CreateFastaFile(output, dir, resultFile, host.OutputBlockSize());
   FilesRead read;
   ProgressRange progress;
   try {
@@ -195,6 +197,7 @@ void RunFastaBuild(BuildRunHost &host) {
       Stop(host, kMsgNoSeqFiles);
     }
     RefuseLineBreaksInNames(folder, names);
+    RefuseLostRecords(dir, resultFile, names, JoinPath(folder, resultFile));
 
     host.ClearLog();
     host.AppendLog(kLogBuilding);
@@ -225,10 +228,16 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
 
   Directory dir;
   OpenChosenFolder(folder, dir);
-  const ResultTarget target = CheckFastaResult(dir, resultName + std::string(kFastaExtension));
+  const std::string resultFile = resultName + std::string(kFastaExtension);
+  const ResultTarget target = CheckFastaResult(dir, resultFile);
   plan.records = ListSeqFiles(host, dir, folder);
   if (plan.records.empty()) Stop(host, kMsgNoSeqFiles);
   RefuseLineBreaksInNames(folder, plan.records);
+  RefuseLostRecords(dir, resultFile, plan.records, JoinPath(folder, resultFile));
+  plan.leftovers.clear();
+  if (target.kind != ResultTarget::Device) {
+    for (const std::string &name : LeftoverWorkFiles(dir, resultFile)) plan.leftovers.push_back(FullPath(folder, name));
+  }
 
   plan.deletions.clear();
   if (host.DeleteOption() && target.kind != ResultTarget::Device) {

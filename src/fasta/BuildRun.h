@@ -11,7 +11,8 @@
 // is complete); the progress bar reset; the folder listed; with no file,
 // "No .seq files in this folder!" and a silent stop, nothing created or
 // changed; a listed name holding CR or LF ends the run before anything is
-// written; otherwise the log emptied and "Building your fasta files...",
+// written, and so does an existing result that holds records whose names
+// were not listed (ResultRecords.h: it is the only copy of them); otherwise the log emptied and "Building your fasta files...",
 // then one record per listed name (header ">" and the name, then its
 // lines); the output closed, synced and put in place of the result; with
 // the delete option "Waiting for delete seq files......" and the clean-up
@@ -109,11 +110,12 @@ void RunFastaBuild(BuildRunHost &host);
 
 // What a run would do, doing none of it: the same checks, with the same
 // messages and the silent stop, then the records it would write (names, in
-// order) and, with the delete option, the files it would delete (absolute
-// paths). Nothing is created, changed or deleted; the progress bar and the
-// log are not used.
+// order), the leftover work files of the result it would remove, and, with
+// the delete option, the files it would delete (absolute paths). Nothing is
+// created, changed or deleted; the progress bar and the log are not used.
 struct FastaPlan {
   StringList records;
+  StringList leftovers;
   StringList deletions;
 };
 void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan);

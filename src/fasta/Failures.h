@@ -67,6 +67,14 @@ class ENameError : public Failure {
   explicit ENameError(const std::string &fullPath);
 };
 
+// An existing result holds records that the run would not write again:
+// replacing it would lose them (ResultRecords.h). The message says how
+// many and what to do.
+class ELostRecords : public Failure {
+ public:
+  using Failure::Failure;
+};
+
 inline constexpr const char *kOutOfMemory = "Out of memory";
 
 // Memory ran out while the file at fullPath was being read into the output.

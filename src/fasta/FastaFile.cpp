@@ -9,6 +9,7 @@
 #include "platform/ErrorCode.h"
 #include "platform/Path.h"
 #include "platform/UniqueName.h"
+#include "platform/WorkFile.h"
 
 namespace tw {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kWorkMark = ".tidewell-";
 constexpr unsigned kNewFilePermissions = 0666;  // less the umask, as for any new file
+// What a result passes on: its permission bits, never setuid, setgid or
+// sticky.
+constexpr unsigned kKeptPermissionBits = 0777;
 // The disk is asked for each stretch of this many bytes as it is written,
 // so that the sync before the rename waits for the last stretch only.
 constexpr std::uint64_t kWriteBackStretch = std::uint64_t{8} << 20;
@@ -53,41 +57,40 @@ void FastaFileBlocks::Put(FastaFile &file, std::string_view bytes) {
 
 namespace {
 
-std::uint64_t Fnv1a(std::string_view text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 // Work files that a killed run of the same result left behind are removed;
 // one that a running run holds (locked) refuses this run, as the sharing
 // violation, before anything is changed. A folder that cannot be listed
 // here keeps its leftovers: the run itself needs none of this.
-void RemoveLeftoverWorkFiles(const Directory &folder, const std::string &prefix) {
+void RemoveLeftoverWorkFiles(const Directory &folder, const std::string &resultName) {
+  const std::string prefix = WorkFilePrefix(resultName);
+  for (const std::string &name : LeftoverWorkFiles(folder, resultName)) {
+    WorkFile::RemoveLeftover(folder, prefix, name);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> LeftoverWorkFiles(const Directory &folder, const std::string &resultName) {
+  const std::string prefix = WorkFilePrefix(resultName);
   std::vector<DirEntry> entries;
   folder.ListStartingWith(prefix, entries);
   std::vector<std::string> leftovers;
   for (const DirEntry &entry : entries) {
-    if (entry.name.size() == prefix.size() + kUniqueLetters && !entry.isFolder) {
-      Raise(folder.CheckNotLocked(entry.name));
-      leftovers.push_back(entry.name);
-    }
+    bool isLeftover = false;
+    Raise(WorkFile::CheckLeftover(folder, prefix, entry.name, isLeftover));
+    if (isLeftover) leftovers.push_back(entry.name);
   }
-  for (const std::string &name : leftovers) folder.DeleteFile(name);
+  return leftovers;
 }
-
-}  // namespace
 
 std::string WorkFilePrefix(std::string_view resultName) {
   std::string prefix = ".";
   prefix.append(resultName);
   prefix.append(kWorkMark);
-  if (PathLength(prefix) + kUniqueLetters <= MaxNameLength()) return prefix;
+  // Room for the letters and the mark of a work file not locked yet.
+  if (PathLength(prefix) + kUniqueLetters + 1 <= MaxNameLength()) return prefix;
   char hash[17];
-  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv1a(resultName)));
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(NameHash(resultName)));
   return std::string(kWorkMark) + hash + "-";
 }
 
@@ -97,22 +100,21 @@ ResultTarget CheckFastaResult(const Directory &folder, const std::string &result
   if (!IsPlainName(resultName)) throw EInOutError(kErrInvalidName);
   EntryInfo info;
   Raise(folder.Inspect(resultName, info));
-  if (info.kind == EntryKind::Link) {
-    EntryInfo target;
-    if (folder.Inspect(resultName, target, true).ok() && target.kind == EntryKind::CharDevice) {
-      info = target;
-    }
+  // Only the null device is written through, also at the end of a link;
+  // a link to any other device (a terminal, the kernel's log) is replaced.
+  if ((info.kind == EntryKind::Link || info.kind == EntryKind::CharDevice) &&
+      WorkFile::IsWrittenThrough(folder, resultName)) {
+    return {ResultTarget::Device, 0};
   }
   switch (info.kind) {
-    case EntryKind::CharDevice:
-      return {ResultTarget::Device, 0};
     case EntryKind::Folder:
-    case EntryKind::Other:  // a FIFO, a socket, a block device
+    case EntryKind::CharDevice:  // another device itself, not a link to it
+    case EntryKind::Other:       // a FIFO, a socket, a block device
       throw EInOutError(kErrAccessDenied);
     case EntryKind::File:
       if (info.ReadOnly()) throw EInOutError(kErrAccessDenied);
       Raise(folder.CheckNotLocked(resultName));
-      return {ResultTarget::Replace, info.permissions};
+      return {ResultTarget::Replace, info.permissions & kKeptPermissionBits};
     case EntryKind::Link:  // replaced by the result, never written through
     case EntryKind::Missing:
       break;
@@ -142,11 +144,20 @@ void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string
   }
   if (target.kind == ResultTarget::Replace) file.keptPermissions_ = target.permissions;
 
-  const std::string prefix = WorkFilePrefix(resultName);
-  RemoveLeftoverWorkFiles(folder, prefix);
-  Raise(file.folder_->CreateUniqueFile(prefix, kNewFilePermissions, file.handle_, file.workName_));
+  Raise(WorkFile::Lock(folder, resultName));
+  file.locked_ = true;
+  file.workPrefix_ = WorkFilePrefix(resultName);
+  try {
+    RemoveLeftoverWorkFiles(folder, resultName);
+    // Never more open than the result it replaces, until it is that result.
+    const unsigned permissions = file.keptPermissions_ ? (*file.keptPermissions_ & 0600) : kNewFilePermissions;
+    Raise(WorkFile::Create(folder, file.workPrefix_, permissions, file.handle_, file.workName_));
+  } catch (...) {
+    DiscardFastaFile(file);
+    throw;
+  }
   file.created_ = true;
-  file.removeOnTermination_.Arm(folder, file.workName_);
+  if (!file.workName_.empty()) file.removeOnTermination_.Arm(folder, file.workName_);
 }
 
 void FastaFileBlocks::WriteLine(FastaFile &file, std::string_view text) {
@@ -166,7 +177,11 @@ void CloseFastaFile(FastaFile &file) {
     Raise(file.handle_.Close());
     return;
   }
-  if (file.keptPermissions_) Raise(file.handle_.SetPermissions(*file.keptPermissions_));
+  if (file.keptPermissions_) {
+    // The owner first: a change of owner may clear permission bits.
+    WorkFile::KeepOwner(*file.folder_, file.handle_, file.resultName_);
+    Raise(file.handle_.SetPermissions(*file.keptPermissions_));
+  }
   Raise(file.handle_.Sync());
   // From here a signal leaves the work file behind rather than risk removing
   // a file of that name that is no longer this one; the next run of the
@@ -174,8 +189,15 @@ void CloseFastaFile(FastaFile &file) {
   file.removeOnTermination_.Disarm();
   // Renamed while still open, so that a folder that refuses the rename
   // (marked append-only) is left with the work file emptied.
-  Raise(file.folder_->Rename(file.workName_, file.resultName_));
-  file.created_ = false;
+  bool renamed = false;
+  const Status kept =
+      WorkFile::Keep(*file.folder_, file.handle_, file.workPrefix_, file.workName_, file.resultName_, renamed);
+  // Once renamed it is no longer the run's to empty or remove, whatever
+  // the check after the rename found.
+  if (renamed) file.created_ = false;
+  Raise(kept);
+  WorkFile::Unlock(*file.folder_, file.resultName_);
+  file.locked_ = false;
   Raise(file.handle_.Close());
   Raise(file.folder_->Sync());
 }
@@ -184,14 +206,14 @@ void DiscardFastaFile(FastaFile &file) noexcept {
   file.pending_ = 0;
   file.removeOnTermination_.Disarm();
   if (file.created_) {
-    // Emptied first, through the descriptor, so that a work file that
-    // cannot be removed (a folder marked append-only) stays behind empty;
-    // removed while still locked, so that no other run can have taken it.
-    file.handle_.Truncate();
-    file.folder_->DeleteFile(file.workName_);
+    WorkFile::Discard(*file.folder_, file.handle_, file.workName_);
     file.created_ = false;
   }
   file.handle_.Close();
+  if (file.locked_) {
+    WorkFile::Unlock(*file.folder_, file.resultName_);
+    file.locked_ = false;
+  }
 }
 
 }  // namespace tw

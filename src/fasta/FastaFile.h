@@ -1,20 +1,28 @@
 // The FASTA file the build run writes.
 //
-// The result is replaced whole or not at all. It is written into a hidden
-// work file of its folder (".<result>.tidewell-" and six random letters:
-// never a "*.seq" name, never one taken for a result), and only when every
-// byte is written and the file synced is the work file renamed over the
-// result, closed, and the folder synced. Until then an existing result keeps its
-// bytes; a run that ends early removes its work file, also when a signal
-// ends the program (Termination.h).
+// The result is replaced whole or not at all. It is written into a work
+// file of its folder (WorkFile.h: on Linux an unnamed one, elsewhere a
+// hidden ".<result>.tidewell-" and six random letters, never a "*.seq"
+// name, never one taken for a result) that is the run's alone. Only when
+// every byte is written and the file synced is the work file renamed over
+// the result, checked to be what the result's name now leads to, closed,
+// and the folder synced. Until then an existing result keeps its bytes; a
+// run that ends early removes its work file, also when a signal ends the
+// program (Termination.h). While a run writes a result, a second run of the
+// same result is refused.
+//
+// The new result keeps of the one it replaces the permission bits 0777
+// (never setuid, setgid or sticky) and, as far as the user running may,
+// its owner and group; the work file is never more open than the result.
 //
 // Output goes through a buffer of a fixed block size: the work file
 // receives one write for each full block while the run goes on, and the
-// rest at close. A result name that is, or links to, a character device
-// (/dev/null, a terminal) is written to directly and through: each line
-// reaches it as soon as its line end is in the buffer. Every line ends in
-// CR LF; texts go in byte for byte. The bytes are the same whatever the
-// block size.
+// rest at close. A result name that is the null device, or a link to it,
+// (on Windows a device name: NUL, CON) is written to directly and through:
+// each line reaches it as soon as its line end is in the buffer. A link
+// to anything else is replaced, never followed. Every line ends in CR LF;
+// texts go in byte for byte. The bytes are the same whatever the block
+// size.
 //
 //   CreateFastaFile(f, plate, "run1.fasta");
 //   WriteFastaLine(f, ">a.seq");   WriteFastaLine(f, "ACGT");
@@ -31,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Directory.h"
 #include "platform/File.h"
@@ -51,10 +60,10 @@ class FastaFile;
 // Opens the output for the result `resultName` of `folder`, which must stay
 // open until the file is closed or discarded: refuses an
 // existing result that is read-only (5), a folder (5), not a regular file
-// (5) or locked by a program writing it (32), a name that is not one entry
-// of the folder (123), a work file of the same result in use by another run
-// (32); removes the result's leftover work files; creates a new work file.
-// Nothing existing is changed before every refusal has passed.
+// nor the null device (5) or locked by a program writing it (32), a name
+// that is not one entry of the folder (123), a result another run is
+// writing (32); removes the result's leftover work files; creates a new
+// work file. Nothing existing is changed before every refusal has passed.
 void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
                      std::size_t blockSize = kFastaBlockSize);
 
@@ -66,11 +75,12 @@ void WriteFastaLine(FastaFile &file, std::string_view text);
 // last (maybe empty). A line reaches a file written through at its end.
 void WriteFastaBytes(FastaFile &file, std::string_view bytes);
 
-// Writes the pending bytes, syncs the work file, renames it over the result
-// and closes it, then syncs the folder. When any write of the file had
-// failed, nothing is renamed: the work file is removed and the failure
-// raised again. A failure once the rename is done (the close, the folder's
-// sync) is raised too, with the result in place.
+// Writes the pending bytes, syncs the work file, renames it over the result,
+// checks that the result's name leads to it (32 otherwise) and closes it,
+// then syncs the folder. When any write of the file had failed, nothing is
+// renamed: the work file is removed and the failure raised again. A failure
+// once the rename is done (the check, the close, the folder's sync) is
+// raised too.
 void CloseFastaFile(FastaFile &file);
 
 // After a failure: removes the work file, so that an existing result stays
@@ -91,7 +101,8 @@ class FastaFile {
   bool WritesThrough() const { return writeThrough_; }
   // Bytes in the block, not written yet.
   std::size_t Pending() const { return pending_; }
-  // The hidden file written, in the result's folder; empty for a device.
+  // The hidden file written, in the result's folder; empty for a device
+  // and for a work file without a name.
   const std::string &WorkName() const { return workName_; }
 
  private:
@@ -104,9 +115,11 @@ class FastaFile {
 
   const Directory *folder_ = nullptr;  // the result's folder, open for the whole run
   std::string resultName_;             // the result's name in that folder
+  std::string workPrefix_;
   std::string workName_;
   std::optional<unsigned> keptPermissions_;  // of the result replaced, given to the new one
   bool created_ = false;  // the work file is ours: remove it if the run fails
+  bool locked_ = false;   // the result is marked as this run's
   int failedCode_ = 0;    // a write failed: the file can never become the result
   File handle_;
   std::unique_ptr<char[]> buffer_;
@@ -153,13 +166,18 @@ inline void WriteFastaBytes(FastaFile &file, std::string_view bytes) {
 // What the result's name leads to, once every refusal has passed.
 struct ResultTarget {
   enum Kind { New, Replace, Device } kind = New;  // a link is replaced like a missing file
-  unsigned permissions = 0;                      // of the file replaced
+  unsigned permissions = 0;                      // of the file replaced, 0777 of them
 };
 
 // The refusals of CreateFastaFile that concern the result itself: an
 // existing result that is read-only (5), a folder (5), not a regular file
-// (5) or locked by a program writing it (32), a name that is not one entry
-// of the folder (123). Changes nothing.
+// nor the null device (5) or locked by a program writing it (32), a name
+// that is not one entry of the folder (123). Changes nothing.
 ResultTarget CheckFastaResult(const Directory &folder, const std::string &resultName);
+
+// The leftover work files of the result `resultName` that a run would
+// remove (WorkFile.h); raises EInOutError(32) when another run holds one.
+// Changes nothing.
+std::vector<std::string> LeftoverWorkFiles(const Directory &folder, const std::string &resultName);
 
 }  // namespace tw

@@ -137,6 +137,7 @@ class Directory {
 
  private:
   friend class TerminationCleanup;
+  friend class WorkFile;
   Status Adopt(NativeHandle fd);
 
   Descriptor fd_;

@@ -74,6 +74,7 @@ class File {
 
  private:
   friend class Directory;
+  friend class WorkFile;
   friend Status OpenForReading(const std::string &path, File &file);
   // Where a half takes a disk file it has opened into a File (Windows).
   friend Status AdoptDiskFile(NativeHandle handle, File &file);

@@ -1,12 +1,15 @@
 // Leaving no half-written file behind when the program is ended early.
 //
-// While a run writes its result into a hidden work file, that file is
-// registered here. When SIGINT, SIGTERM or SIGHUP ends the program, or it
-// calls exit() in the middle of a run (the window system gone), the file is
-// removed first; the program then ends as the signal would have ended it.
-// A signal that was ignored when the program started (nohup) stays ignored.
-// On Windows, Ctrl-C, Ctrl-Break and the console's closing (through
-// SetConsoleCtrlHandler) remove it the same way.
+// While a run writes its result into a named work file (WorkFile.h: where
+// the file system has no unnamed files), that file is registered here. When
+// SIGINT, SIGTERM or SIGHUP ends the program, or it calls exit() in the
+// middle of a run (the window system gone), the file is removed first; the
+// program then ends as the signal would have ended it. A signal that was
+// ignored when the program started (nohup) stays ignored. An unnamed work
+// file needs none of this: it goes with the program. On Windows the work
+// file is marked for deletion on close and goes when the program ends,
+// however it ends; Ctrl-C, Ctrl-Break and the console's closing (through
+// SetConsoleCtrlHandler) and exit() try the removal as well.
 //
 //   InstallTerminationCleanup();              // once, at start-up
 //   TerminationCleanup guard;

@@ -1,11 +1,13 @@
 // Names for files created beside others that must not replace any of them
-// (opened with O_EXCL, or CREATE_NEW): a prefix and random letters. The
-// caller tries another when the name is taken.
+// (opened with O_EXCL, or CREATE_NEW): a prefix and six random letters, a
+// capital and a digit by turns (17,576,000 names). The caller tries
+// another when the name is taken.
 //
-//   UniqueName(".r.fasta.tidewell-", random) => ".r.fasta.tidewell-Q7fk2A"
+//   UniqueName(".r.fasta.tidewell-", random) => ".r.fasta.tidewell-Q7F2K9"
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -16,5 +18,14 @@ namespace tw {
 inline constexpr std::size_t kUniqueLetters = 6;
 
 std::string UniqueName(std::string_view prefix, std::random_device &random);
+
+// True when name is one UniqueName could have given for prefix: the prefix
+// and exactly kUniqueLetters of its letters.
+//   IsUniqueName(".r.fasta.tidewell-Q7F2K9", ".r.fasta.tidewell-")  => true
+//   IsUniqueName(".r.fasta.tidewell-backup", ".r.fasta.tidewell-")  => false
+bool IsUniqueName(std::string_view name, std::string_view prefix);
+
+// A hash of a name (64-bit FNV-1a), the same on every run and system.
+std::uint64_t NameHash(std::string_view text);
 
 }  // namespace tw

@@ -147,7 +147,8 @@ TEST(FolderChoice, TheRootFolderGivesDoubledSeparatorsInTheNextRun) {
     return sys::RealSysCalls().open(path, flags, mode);
   };
   calls.openat = [](int dirfd, const char *path, int flags, mode_t mode) {
-    if (IsProbe(path)) {
+    // The probe's output by its name, or its work file without one.
+    if (IsProbe(path) || (flags & O_TMPFILE) == O_TMPFILE) {
       errno = EACCES;
       return -1;
     }

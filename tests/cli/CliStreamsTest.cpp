@@ -1,7 +1,8 @@
 // tidewell-cli with its standard streams closed, full, broken or aimed at
 // its own result: no file of the run ever takes the place of a closed
 // stream, a log that cannot be written ends the run with status 74 before
-// anything is deleted, and the result comes out whole whatever stdout is.
+// anything is deleted, once the deletion has begun the status is the
+// deletion's, and the result comes out whole whatever stdout is.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -101,6 +102,39 @@ TEST(CliStreams, ALogThatCannotBeWrittenStopsTheRunBeforeAnyDeletion) {
 
     const ChildResult help = RunCli({"--help"}, {}, {}, {c.out, Stream::Captured, {}});
     EXPECT_EQ(help.status, 74);
+  }
+}
+
+// Once the deletion has begun, the status is the deletion's: "Done!!!"
+// that cannot be written (stdout stopped by a file-size limit right after
+// the log's two lines), or the kept line that cannot be (stderr on
+// /dev/full), is told where it can be and changes nothing else.
+TEST(CliStreams, AStreamThatFailsAfterTheDeletionBeganLeavesTheDeletionsStatus) {
+  const std::string log = "Building your fasta files...\nWaiting for delete seq files......\n";
+  {
+    TempDir dir;
+    dir.Write("a.seq", "ACGT");
+    ChildStreams streams;
+    streams.out = Stream::File;
+    streams.outFile = dir.path() + ".out";  // beside the plate
+    const ChildResult result = RunCli({"--delete", dir.path(), "r"}, test::ChildLimits::FileSize(log.size()), {},
+                                      streams);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "tidewell-cli: cannot write to standard output: File too large\n");
+    EXPECT_EQ(ReadBytes(streams.outFile), log);
+    EXPECT_EQ(ReadBytes(dir / "r.fasta"), ">a.seq\r\nACGT\r\n");
+    EXPECT_FALSE(Exists(dir / "a.seq"));
+    std::filesystem::remove(streams.outFile);
+  }
+  {
+    TempDir dir;
+    dir.Write("a.seq", "ACGT");
+    dir.Write("n.seq", std::string("AC\0GT", 5));
+    const ChildResult result = RunCli({"--delete", dir.path(), "r"}, {}, {}, {Stream::Captured, Stream::DevFull, {}});
+    EXPECT_EQ(result.status, 3) << "a file was kept, whatever stderr did";
+    EXPECT_EQ(result.out, log + "Done!!!\n");
+    EXPECT_FALSE(Exists(dir / "a.seq"));
+    EXPECT_TRUE(Exists(dir / "n.seq"));
   }
 }
 

@@ -119,6 +119,61 @@ TEST(Cli, ARunRepeatedAfterTheDeletionKeepsTheResult) {
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n") << "the only copy of the plate";
 }
 
+// A result that is the only copy of some records is never replaced: the
+// refusal comes before anything changes, with --dry-run too. A result whose
+// records are all written again is replaced as ever.
+TEST(Cli, AResultHoldingRecordsWhoseFilesAreGoneIsNeverReplaced) {
+  const std::string refusal =
+      "out.fasta holds 2 records whose .seq files are gone. Choose another result name, or move "
+      "out.fasta away.\n";
+  struct Case {
+    const char *what;
+    std::vector<std::pair<const char *, const char *>> before;  // the folder before the second run
+    std::string result;                                         // out.fasta before it
+    int status;
+    std::string err;
+  };
+  const std::string earlier = ">a.seq\r\nACGT\r\n>b.seq\r\n>A01 forward\r\nGG\r\n";
+  const Case cases[] = {
+      {"the next plate under the same name", {{"c.seq", "TT"}}, earlier, 2, refusal},
+      {"one file kept, the command again", {{"b.seq", "GG"}}, ">a.seq\r\n>x.seq\r\n>b.seq\r\n", 2, refusal},
+      {"every record written again", {{"a.seq", "AC"}, {"b.seq", "GG"}, {"c.seq", "TT"}}, earlier, 0, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("out.fasta", c.result);
+    for (const auto &[name, bytes] : c.before) dir.Write(name, bytes);
+    const ChildResult dry = RunCli({"--delete", "--dry-run", dir.path(), "out"});
+    EXPECT_EQ(dry.status, c.status == 0 ? 0 : 2);
+    EXPECT_EQ(dry.err, c.err);
+    const ChildResult run = RunCli({"--delete", dir.path(), "out"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    if (c.status == 0) continue;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.result) << "the only copy kept";
+    for (const auto &[name, bytes] : c.before) EXPECT_EQ(ReadBytes(dir / name), bytes) << "nothing deleted";
+  }
+}
+
+// Exit 3 (a file kept), then the same command: refused, the plate whole.
+TEST(Cli, TheSameCommandAfterAKeptFileIsRefused) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  dir.Write("n.seq", std::string("AC\0GT", 5));
+  const ChildResult first = RunCli({"--delete", dir.path(), "out"});
+  ASSERT_EQ(first.status, 3) << first.err;
+  const std::string result = ReadBytes(dir / "out.fasta");
+  const ChildResult again = RunCli({"--delete", dir.path(), "out"});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_EQ(again.err,
+            "out.fasta holds 1 record whose .seq file is gone. Choose another result name, or move "
+            "out.fasta away.\n");
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), result);
+  EXPECT_TRUE(Exists(dir / "n.seq"));
+}
+
 TEST(Cli, FolderIsUsedExactlyAsGiven) {
   TempDir dir;
   dir.Write("a.seq", "ACGT");

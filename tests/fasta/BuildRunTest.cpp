@@ -84,8 +84,10 @@ TEST(BuildRun, CompleteRunWritesEveryRecordInListingOrder) {
   EXPECT_EQ(host.events.back(), "message:Done!!!");
   EXPECT_TRUE(Exists(dir / "sub/deep.seq"));
 
-  // A second run with fewer files ends with the bar full at the new count.
+  // A second run with fewer files ends with the bar full at the new count
+  // (the first result, which holds b.seq's record, moved away).
   std::filesystem::remove(dir / "b.seq");
+  std::filesystem::rename(output, dir / "first.fasta.kept");
   host.onEvent = nullptr;
   ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
   EXPECT_EQ(host.max, 3);

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fasta/FastaFile.h"
 #include "fasta/FastaFileSupport.h"
+#include "support/FaultInjection.h"
 #include "support/Nodes.h"
 #include "support/TempDir.h"
 
@@ -26,6 +28,7 @@ unsigned PermissionsOf(const std::string &path) {
 }
 
 TEST(FastaFile, AnExistingResultIsReplacedWholeOnlyAtClose) {
+  const test::NoUnnamedFiles named;  // the work file is looked at by its name
   Folder dir;
   const std::string path = dir.Write("out.fasta", std::string(1000, 'X'));
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -52,7 +55,8 @@ TEST(FastaFile, RefusalsComeBeforeAnythingChanges) {
   lock.l_type = F_WRLCK;
   ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
   FastaFile running;
-  CreateFastaFile(running, dir.dir, "busy.fasta");
+  const Directory other = test::OpenedFolder(dir.path());  // another run's
+  CreateFastaFile(running, other, "busy.fasta");
 
   ExpectRefusedBeforeAnyChange(dir, {
       {"ro.fasta", "File access denied."},  // honoured even for root
@@ -68,18 +72,86 @@ TEST(FastaFile, RefusalsComeBeforeAnythingChanges) {
   DiscardFastaFile(running);
 }
 
-TEST(FastaFile, LinkToDevFullIsWrittenThroughAndFailsAtOnce) {
+// Only the null device is written through; a link to any other device, a
+// file or a folder is replaced by the result, and what it led to is never
+// written.
+TEST(FastaFile, LinksAtTheResultsNameAreReplacedNeverFollowed) {
   Folder dir;
-  ASSERT_EQ(::symlink("/dev/full", (dir / "out.fasta").c_str()), 0);
+  const std::string outside = dir.Write("elsewhere.txt", "another file");
+  dir.MakeDir("folder");
+  const std::string link = dir / "out.fasta";
+  for (const std::string &target : {std::string("/dev/full"), std::string("/dev/zero"), std::string("/dev/tty"),
+                                   outside, dir / "folder", dir / "missing"}) {
+    SCOPED_TRACE(target);
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    FastaFile out;
+    CreateFastaFile(out, dir.dir, "out.fasta");
+    EXPECT_FALSE(out.WritesThrough());
+    WriteFastaLine(out, ">a.seq");
+    CloseFastaFile(out);
+    struct stat st;
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link replaced";
+    EXPECT_EQ(ReadBytes(link), ">a.seq\r\n");
+  }
+  EXPECT_EQ(ReadBytes(outside), "another file");
+  EXPECT_TRUE(Others(dir, {"elsewhere.txt", "folder", "out.fasta"}).empty());
+
+  ::unlink(link.c_str());
+  ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
   EXPECT_TRUE(out.WritesThrough());
-  WriteFastaBytes(out, ">a.");  // a device gets a line at its end, not before
-  EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, "seq"); }), "I/O error 112.");
-  EXPECT_TRUE(out.IsOpen()) << "a failed block leaves the file open";
-  EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");
-  EXPECT_FALSE(out.IsOpen());
-  EXPECT_TRUE(Others(dir, {"out.fasta"}).empty());
+  WriteFastaLine(out, ">a.seq");
+  CloseFastaFile(out);
+  char target[32] = {};
+  EXPECT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0) << "the link to the null device stays";
+  EXPECT_STREQ(target, "/dev/null");
+}
+
+// The result keeps the 0777 bits of the one it replaces, never setuid,
+// setgid or sticky; the work file is never more open than that result.
+TEST(FastaFile, TheResultKeepsOnlyThePermissionBitsOfTheOneReplaced) {
+  const test::NoUnnamedFiles named;  // the work file is looked at by its name
+  for (const unsigned mode : {06755u, 01640u, 0600u, 0200u, 0666u}) {
+    SCOPED_TRACE(mode);
+    Folder dir;
+    const std::string path = dir.Write("out.fasta", "earlier");
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    FastaFile out;
+    CreateFastaFile(out, dir.dir, "out.fasta");
+    EXPECT_EQ(PermissionsOf(dir / out.WorkName()) & ~(mode & 0777), 0u) << "never more open";
+    WriteFastaLine(out, "ACGT");
+    CloseFastaFile(out);
+    EXPECT_EQ(PermissionsOf(path), mode & 0777);
+  }
+}
+
+// The file at the result's name after the rename must be the one written:
+// a file put at the work file's name becomes the result, and the run fails
+// before anything could be deleted.
+TEST(FastaFile, AFileMovedToTheWorkNameNeverPassesForTheResult) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed work file" : "named work file");
+    Folder dir;
+    dir.Write("decoy", "not the plate's");
+    static std::string decoy;
+    decoy = dir / "decoy";
+    std::optional<test::NoUnnamedFiles> named;
+    if (!unnamed) named.emplace();
+    FastaFile out;
+    CreateFastaFile(out, dir.dir, "out.fasta");
+    WriteFastaLine(out, ">a.seq");
+    {
+      const test::BeforeRename swap([](int dirfd, const char *from, const char *to) {
+        if (std::string(to) == "out.fasta") ::renameat(AT_FDCWD, decoy.c_str(), dirfd, from);
+      });
+      EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 32.");
+    }
+    DiscardFastaFile(out);
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), "not the plate's");
+  }
 }
 
 TEST(FastaFile, DiscardRemovesTheWorkFileAndNeverTouchesWhatTheNamePointsAt) {

@@ -67,15 +67,19 @@ TEST(FastaFile, ALineWrittenInPiecesGivesTheBytesOfOneWrite) {
 
 TEST(FastaFile, LeftoversOfAKilledRunAreRemovedByTheNextRunOfThatResult) {
   Folder dir;
-  dir.Write(".out.fasta.tidewell-Ab3xYz", "half a record");
-  dir.Write(".other.fasta.tidewell-Ab3xYz", "another result's");
-  dir.Write(".out.fasta.tidewell-notours", "not six letters");
+  dir.Write(".out.fasta.tidewell-A3X7Z0", "half a record");
+  // Only the prefix and six of the generator's letters are a leftover.
+  const char *alike[] = {".other.fasta.tidewell-A3X7Z0", ".out.fasta.tidewell-notours",
+                         ".out.fasta.tidewell-AB.seq", ".out.fasta.tidewell-backup",
+                         ".out.fasta.tidewell-Ab3xYz", ".out.fasta.tidewell-A3X7Z0~"};
+  for (const char *name : alike) dir.Write(name, "not a leftover");
+  dir.MakeDir(".out.fasta.tidewell-F0L0D0");
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
   CloseFastaFile(out);
-  EXPECT_FALSE(Exists(dir / ".out.fasta.tidewell-Ab3xYz"));
-  EXPECT_TRUE(Exists(dir / ".other.fasta.tidewell-Ab3xYz"));
-  EXPECT_TRUE(Exists(dir / ".out.fasta.tidewell-notours"));
+  EXPECT_FALSE(Exists(dir / ".out.fasta.tidewell-A3X7Z0"));
+  for (const char *name : alike) EXPECT_EQ(ReadBytes(dir / name), "not a leftover") << name;
+  EXPECT_TRUE(Exists(dir / ".out.fasta.tidewell-F0L0D0"));
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), "");
 }
 
@@ -95,6 +99,7 @@ TEST(FastaFile, WorkFileNamesStayWithinTheNameLimit) {
 }
 
 TEST(FastaFile, OutputReachesTheWorkFileInWholeBlocks) {
+  const test::NoUnnamedFiles named;  // the work file is looked at by its name
   Folder dir;
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
@@ -113,6 +118,7 @@ TEST(FastaFile, OutputReachesTheWorkFileInWholeBlocks) {
 }
 
 TEST(FastaFile, AnOutputOfExactly128BytesIsOnDiskBeforeClose) {
+  const test::NoUnnamedFiles named;  // the work file is looked at by its name
   Folder dir;
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
@@ -127,6 +133,7 @@ TEST(FastaFile, AnOutputOfExactly128BytesIsOnDiskBeforeClose) {
 }
 
 TEST(FastaFile, AFailedBlockIsLostAndTheFileNeverBecomesTheResult) {
+  const test::NoUnnamedFiles named;  // the work file is looked at by its name
   Folder dir;
   dir.Write("out.fasta", "earlier result");
   FastaFile out;
@@ -135,8 +142,10 @@ TEST(FastaFile, AFailedBlockIsLostAndTheFileNeverBecomesTheResult) {
   WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'A'));  // block 1
   EXPECT_EQ(ShownFailure([&] { WriteFastaLine(out, std::string(kFastaBlockSize - 2, 'G')); }), "I/O error 112.");
   EXPECT_EQ(out.Pending(), 0u);
+#if !defined(_WIN32)  // a file marked for deletion on close opens for no one
   EXPECT_EQ(ReadBytes(dir / out.WorkName()), std::string(kFastaBlockSize - 2, 'A') + "\r\n")
       << "the blocks before it stay";
+#endif
   WriteFastaLine(out, "T");
   EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "I/O error 112.");
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), "earlier result");
@@ -163,7 +172,11 @@ TEST(FastaFile, FailuresAtCloseLeaveOneWholeResultAndNoWorkFile) {
       {test::SysCall::Sync, kFaultIo, 1, "I/O error 1117.", earlier},  // the file's sync
       {test::SysCall::Rename, test::kFaultBusy, 1, "I/O error 170.", earlier},
       // Once renamed, the result is whole and in place; the run still fails.
+#if defined(_WIN32)  // the look at the result's name closes a handle first
+      {test::SysCall::Close, kFaultIo, 2, "I/O error 1117.", whole},
+#else
       {test::SysCall::Close, kFaultIo, 1, "I/O error 1117.", whole},
+#endif
 #if !defined(_WIN32)  // Windows writes the rename through; a folder has no sync of its own
       {test::SysCall::Sync, EIO, 2, "I/O error 1117.", whole},  // the folder's sync
 #endif

@@ -1,6 +1,5 @@
 // The disk filling up while the output's blocks are written. Real where the
-// system gives it even to root: /dev/full behind a link named like the
-// output, a file-size limit on tidewell-cli's process (EFBIG, and SIGXFSZ,
+// system gives it even to root: a file-size limit on tidewell-cli's process (EFBIG, and SIGXFSZ,
 // which must not kill it), a small tmpfs that really runs out of room.
 // Through the platform seam for the window's 128-byte blocks, where the
 // real failures cannot be placed at a chosen block.
@@ -41,26 +40,6 @@ Records SmallPlate() { return {{"a.seq", Bases(700)}, {"b.seq", Bases(300, 'C')}
 Records LargePlate() {
   return {{"a.seq", Bases(900 * 1024)}, {"b.seq", Bases(800 * 1024, 'G')},
           {"c.seq", Bases(700 * 1024, 'T')}};
-}
-
-TEST(DiskFull, DevFullBehindALinkNamedLikeTheOutput) {
-  Plate plate;
-  Fill(plate, SmallPlate());
-  MakeLink("/dev/full", plate / "out.fasta");
-  const Tree before = Snapshot(plate.folder);
-
-  const ChildResult result = RunCli({"--delete", plate.folder, "out"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.out, kBuilding);
-  EXPECT_EQ(result.err, "I/O error 112.\n");
-  EXPECT_EQ(Snapshot(plate.folder), before) << "the link stays, the .seq files too";
-  EXPECT_TRUE(plate.OutsideIsUntouched());
-
-  HookedHost host(plate.folder, "out");
-  const Outcome outcome = RunInProcess(host);
-  EXPECT_EQ(outcome.ending, Ending::Failed);
-  EXPECT_EQ(outcome.shown, "I/O error 112.");
-  EXPECT_EQ(Snapshot(plate.folder), before);
 }
 
 TEST(DiskFull, FileSizeLimitOfTheProcess) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildCli.h"
+#include "support/FaultInjection.h"
 #include "hardening/Fasta.h"
 #include "support/HookedHost.h"
 #include "support/Nodes.h"
@@ -56,15 +57,13 @@ TEST(RemovalBlocked, FailedRunInAnAppendOnlyFolderLeavesNoPartialOutput) {
   const ChildResult result = RunCli({"--delete", plate.folder, "out"});
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(result.err, "Cannot open file \"" + (plate / "m.seq") + "\". Is a directory.\n");
-  Tree left = Snapshot(plate.folder);
-  const Tree work = TakeWorkFiles(left);
-  EXPECT_EQ(left, (Tree{{"a.seq", FileEntry(first)}, {"m.seq", "folder"}}));
-  ASSERT_EQ(work.size(), 1u);
-  EXPECT_EQ(work.begin()->second, FileEntry("")) << "the work file, which cannot be removed here, is left empty";
+  EXPECT_EQ(Snapshot(plate.folder), (Tree{{"a.seq", FileEntry(first)}, {"m.seq", "folder"}}))
+      << "the work file never had a name";
   EXPECT_TRUE(plate.OutsideIsUntouched());
 }
 
 TEST(RemovalBlocked, FolderMadeAppendOnlyDuringTheWindowsRun) {
+  const NoUnnamedFiles named;  // as on vfat: a work file with a name
   Plate plate;
   plate.Write("a.seq", Bases(300));
   plate.root.MakeDir("plate/m.seq");
@@ -79,7 +78,8 @@ TEST(RemovalBlocked, FolderMadeAppendOnlyDuringTheWindowsRun) {
   Tree left = Snapshot(plate.folder);
   const Tree work = TakeWorkFiles(left);
   ASSERT_EQ(work.size(), 1u);
-  EXPECT_EQ(work.begin()->second, FileEntry("")) << "two 128-byte blocks had been written";
+  EXPECT_EQ(work.begin()->second, FileEntry(""))
+      << "two 128-byte blocks had been written; the work file, which cannot be removed here, is left empty";
   EXPECT_FALSE(Exists(plate / "out.fasta"));
   EXPECT_TRUE(Exists(plate / "a.seq"));
 }

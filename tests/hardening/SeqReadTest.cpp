@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "hardening/Fasta.h"
+#include "support/FaultInjection.h"
 #include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "platform/posix/SysCalls.h"
@@ -46,7 +47,7 @@ struct FailingSecondRead {
     folder = plateFolder;
     reads = 0;
     outputOnDisk = -1;
-    sys::SysCalls calls = sys::RealSysCalls();
+    sys::SysCalls calls = sys::Sys();
     calls.read = [](int fd, void *buffer, size_t count) -> ssize_t {
       if (++reads != 2) return sys::RealSysCalls().read(fd, buffer, count);
       Tree tree = Snapshot(folder);
@@ -62,6 +63,7 @@ struct FailingSecondRead {
 };
 
 TEST(SeqRead, AReadThatFailsAfterPartOfTheOutputIsOnDiskEndsTheRun) {
+  const NoUnnamedFiles named;  // the work file is looked at by its name
   Plate plate;
   Fill(plate, Plate2());
   const Tree before = Snapshot(plate.folder);

@@ -12,11 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "hardening/Fasta.h"
+#include "support/FaultInjection.h"
 #include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "platform/posix/SysCalls.h"
@@ -50,7 +52,7 @@ int RunChild(const Plate &plate, int ignored = 0) {
   }
   if (ignored != 0) ::signal(ignored, SIG_IGN);
   InstallTerminationCleanup();
-  sys::SysCalls calls = sys::RealSysCalls();
+  sys::SysCalls calls = sys::Sys();
   calls.write = [](int fd, const void *buffer, size_t count) -> ssize_t {
     static int writes = 0;
     if (++writes == 3) ::raise(signalToRaise);
@@ -90,22 +92,28 @@ TEST(Termination, ASignalIgnoredFromTheStartStaysIgnored) {
   EXPECT_EQ(ReadBytes(plate / "out.fasta"), ExpectedFasta(ThreePlate()));
 }
 
-TEST(Termination, AfterSigkillTheNextRunRemovesTheLeftover) {
-  Plate plate;
-  Fill(plate, ThreePlate());
-  plate.Write("out.fasta", kEarlier);
-  signalToRaise = SIGKILL;
-  const int status = RunChild(plate);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  Tree left = Snapshot(plate.folder);
-  EXPECT_EQ(TakeWorkFiles(left).size(), 1u) << "nothing can be done about SIGKILL";
-  EXPECT_EQ(left.at("out.fasta"), FileEntry(kEarlier));
+TEST(Termination, AfterSigkillNothingOrALeftoverTheNextRunRemoves) {
+  for (const bool unnamed : {true, false}) {
+    SCOPED_TRACE(unnamed ? "unnamed work file" : "named work file, as on vfat");
+    Plate plate;
+    Fill(plate, ThreePlate());
+    plate.Write("out.fasta", kEarlier);
+    std::optional<NoUnnamedFiles> named;
+    if (!unnamed) named.emplace();
+    signalToRaise = SIGKILL;
+    const int status = RunChild(plate);
+    named.reset();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    Tree left = Snapshot(plate.folder);
+    EXPECT_EQ(TakeWorkFiles(left).size(), unnamed ? 0u : 1u) << "an unnamed file goes with the program";
+    EXPECT_EQ(left.at("out.fasta"), FileEntry(kEarlier));
 
-  const ChildResult next = RunCli({plate.folder, "out"});
-  EXPECT_EQ(next.status, 0) << next.err;
-  left = Snapshot(plate.folder);
-  EXPECT_TRUE(TakeWorkFiles(left).empty());
-  EXPECT_EQ(left.at("out.fasta"), FileEntry(ExpectedFasta(ThreePlate())));
+    const ChildResult next = RunCli({plate.folder, "out"});
+    EXPECT_EQ(next.status, 0) << next.err;
+    left = Snapshot(plate.folder);
+    EXPECT_TRUE(TakeWorkFiles(left).empty());
+    EXPECT_EQ(left.at("out.fasta"), FileEntry(ExpectedFasta(ThreePlate())));
+  }
 }
 
 }  // namespace

@@ -134,6 +134,36 @@ RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
 
 RedirectOpen::~RedirectOpen() { delete scope_; }
 
+NoUnnamedFiles::NoUnnamedFiles() {
+  sys::SysCalls table = sys::Sys();
+  table.openat = [](int dirfd, const char *path, int flags, mode_t mode) {
+    if ((flags & O_TMPFILE) == O_TMPFILE) {
+      errno = EOPNOTSUPP;
+      return -1;
+    }
+    return sys::RealSysCalls().openat(dirfd, path, flags, mode);
+  };
+  scope_ = new ScopedCalls(table);
+}
+
+NoUnnamedFiles::~NoUnnamedFiles() { delete scope_; }
+
+namespace {
+BeforeRename::Hook beforeRename = nullptr;
+}  // namespace
+
+BeforeRename::BeforeRename(Hook before) {
+  beforeRename = before;
+  sys::SysCalls table = sys::Sys();
+  table.renameat = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
+    beforeRename(olddirfd, oldpath, newpath);
+    return sys::RealSysCalls().renameat(olddirfd, oldpath, newdirfd, newpath);
+  };
+  scope_ = new ScopedCalls(table);
+}
+
+BeforeRename::~BeforeRename() { delete scope_; }
+
 namespace {
 std::vector<std::string> *record = nullptr;
 }  // namespace

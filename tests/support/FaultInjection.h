@@ -32,7 +32,7 @@ inline constexpr int kFaultBusy = EBUSY;
 #endif
 
 // Sync stands for fsync and fdatasync (FlushFileBuffers); Rename for
-// renameat (MoveFileExW); Open, on Windows, for CreateFileW and the opens
+// renameat (MoveFileExW, and the rename of a file through its handle); Open, on Windows, for CreateFileW and the opens
 // relative to a folder; Getdents for FindFirstFileExW and FindNextFileW.
 enum class SysCall { Open, Read, Write, Close, Unlink, Getdents, Ftruncate, Sync, Rename };
 
@@ -79,7 +79,36 @@ class RedirectOpen {
   ScopedCalls *scope_;
 };
 
+// While it lives, the system gives no unnamed files, as vfat or exfat:
+// O_TMPFILE is refused with EOPNOTSUPP, and work files are named. Nothing
+// on Windows, where they always are.
+class NoUnnamedFiles {
+ public:
+  NoUnnamedFiles();
+  ~NoUnnamedFiles();
+  NoUnnamedFiles(const NoUnnamedFiles &) = delete;
+  NoUnnamedFiles &operator=(const NoUnnamedFiles &) = delete;
+
+ private:
+  ScopedCalls *scope_ = nullptr;
+};
+
 #if !defined(_WIN32)
+// While it lives, `before` runs right before each rename the layer makes,
+// with the folder's descriptor and the names, as another program could at
+// that moment.
+class BeforeRename {
+ public:
+  using Hook = void (*)(int dirfd, const char *from, const char *to);
+  explicit BeforeRename(Hook before);
+  ~BeforeRename();
+  BeforeRename(const BeforeRename &) = delete;
+  BeforeRename &operator=(const BeforeRename &) = delete;
+
+ private:
+  ScopedCalls *scope_;
+};
+
 // Records, in order, the calls that decide what is on the disk: "fdatasync",
 // "fsync", "rename <new name>" and "unlink <name>", while it lives. Other
 // events can be added to the same record.

@@ -88,6 +88,11 @@ sys::SysCalls Faulty(SysCall call) {
       calls.moveFileEx = [](const wchar_t *from, const wchar_t *to, DWORD flags) -> BOOL {
         return ShouldFail() ? FALSE : Real().moveFileEx(from, to, flags);
       };
+      // The work file is renamed through its handle.
+      calls.setInformation = [](HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size) -> BOOL {
+        if (kind == FileRenameInformation && ShouldFail()) return FALSE;
+        return Real().setInformation(file, kind, info, size);
+      };
       break;
   }
   return calls;
@@ -139,5 +144,8 @@ RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
 }
 
 RedirectOpen::~RedirectOpen() { delete scope_; }
+
+NoUnnamedFiles::NoUnnamedFiles() = default;
+NoUnnamedFiles::~NoUnnamedFiles() = default;
 
 }  // namespace tw::test

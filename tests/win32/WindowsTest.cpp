@@ -201,9 +201,31 @@ TEST(Windows, AReparsePointIsNeverEntered) {
   EXPECT_TRUE(Exists(root + "\\sub\\loop"));
 }
 
-// Ctrl-C, Ctrl-Break and the console's closing run the same removal as
-// exit() does; Wine gives a test no console to send those through, so the
-// program ends by exit() in the middle of a run, in a child.
+// While a run writes it, no other program can move the work file away,
+// put another file in its place or remove it; it becomes the result by
+// its handle.
+TEST(Windows, TheWorkFileIsTheRunsAlone) {
+  Folder dir;
+  const std::string earlier = dir.Write("out.fasta", "an earlier result");
+  const std::string other = dir.Write("other", "another program's");
+  FastaFile out;
+  CreateFastaFile(out, dir.dir, "out.fasta");
+  ASSERT_FALSE(out.WorkName().empty());
+  const std::wstring work = win32::LongPath(dir / out.WorkName());
+  WriteFastaLine(out, ">a.seq");
+  EXPECT_FALSE(::MoveFileExW(work.c_str(), win32::LongPath(dir / "moved").c_str(), 0));
+  EXPECT_FALSE(::MoveFileExW(win32::LongPath(other).c_str(), work.c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(::DeleteFileW(work.c_str()));
+  CloseFastaFile(out);
+  EXPECT_EQ(ReadBytes(earlier), ">a.seq\r\n");
+  EXPECT_EQ(ReadBytes(other), "another program's");
+  EXPECT_TRUE(Others(dir, {"out.fasta", "other"}).empty());
+}
+
+// The work file is marked for deletion on close until it is kept: a
+// program ended in the middle of a run, by exit() (what Ctrl-C, Ctrl-Break
+// and the console's closing run; Wine gives a test no console to send
+// those through) or killed outright, leaves no work file.
 TEST(Windows, AProgramEndedMidRunLeavesTheEarlierResultAndNoWorkFile) {
   // The child runs this body again: it takes the parent's folder from the
   // environment.
@@ -219,17 +241,20 @@ TEST(Windows, AProgramEndedMidRunLeavesTheEarlierResultAndNoWorkFile) {
     own->Write("out.fasta", "an earlier result");
     ASSERT_EQ(::_putenv_s(kFolderVariable, folder.c_str()), 0);
   }
-  EXPECT_EXIT(
-      {
-        InstallTerminationCleanup();
-        Directory dir;
-        if (!Directory::Open(folder, dir).ok()) std::exit(1);
-        FastaFile out;
-        CreateFastaFile(out, dir, "out");
-        WriteFastaLine(out, ">a.seq");
-        std::exit(3);
-      },
-      testing::ExitedWithCode(3), "");
+  for (const bool killed : {false, true}) {
+    EXPECT_EXIT(
+        {
+          InstallTerminationCleanup();
+          Directory dir;
+          if (!Directory::Open(folder, dir).ok()) std::exit(1);
+          FastaFile out;
+          CreateFastaFile(out, dir, "out");
+          WriteFastaLine(out, ">a.seq");
+          if (killed) ::TerminateProcess(::GetCurrentProcess(), 3);
+          std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+  }
   ::_putenv_s(kFolderVariable, "");
   Directory dir;
   ASSERT_TRUE(Directory::Open(folder, dir).ok());

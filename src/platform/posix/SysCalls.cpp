@@ -46,6 +46,10 @@ const SysCalls kReal = {
     [](int fd, off_t offset, off_t count, unsigned flags) {
       return ::sync_file_range(fd, offset, count, flags);
     },
+    [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath, int flags) {
+      return ::linkat(olddirfd, oldpath, newdirfd, newpath, flags);
+    },
+    [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
 };
 
 const SysCalls *current = &kReal;

@@ -44,6 +44,8 @@ struct SysCalls {
   int (*statx)(int dirfd, const char *path, int flags, unsigned mask, struct statx *stx);
   int (*faccessat)(int dirfd, const char *path, int mode, int flags);
   int (*syncrange)(int fd, off_t offset, off_t count, unsigned flags);  // sync_file_range
+  int (*linkat)(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, int flags);
+  int (*fchown)(int fd, uid_t owner, gid_t group);
 };
 
 // The table in force.

@@ -20,6 +20,16 @@ HANDLE OpenRelative(HANDLE root, const wchar_t *name, ACCESS_MASK access, ULONG 
   return handle;
 }
 
+BOOL SetInformation(HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size) {
+  IO_STATUS_BLOCK io;
+  const NTSTATUS status = ::NtSetInformationFile(file, &io, info, size, kind);
+  if (status < 0) {
+    ::SetLastError(::RtlNtStatusToDosError(status));
+    return FALSE;
+  }
+  return TRUE;
+}
+
 const SysCalls kReal = {
     [](const wchar_t *path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
       return ::CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
@@ -43,6 +53,7 @@ const SysCalls kReal = {
                                 FIND_FIRST_EX_LARGE_FETCH);
     },
     [](HANDLE search, WIN32_FIND_DATAW *data) { return ::FindNextFileW(search, data); },
+    SetInformation,
 };
 
 const SysCalls *current = &kReal;

@@ -8,6 +8,9 @@
 // OpenRelative is NtCreateFile with a folder's handle as its root, so that
 // a name is looked up in that very folder; its NTSTATUS is turned into the
 // Win32 code that CreateFileW would have given (RtlNtStatusToDosError).
+// SetInformationByHandle's rename takes a name relative to the working
+// folder under Wine, so the work file is renamed by NtSetInformationFile
+// itself.
 //
 // Not through the table, since no test needs them to fail: the calls that
 // set the process up (console, standard streams, the console's control
@@ -38,6 +41,10 @@ struct SysCalls {
   BOOL (*setFileAttributes)(const wchar_t *path, DWORD attributes);
   HANDLE (*findFirstFile)(const wchar_t *pattern, WIN32_FIND_DATAW *data);  // FindFirstFileExW
   BOOL (*findNextFile)(HANDLE search, WIN32_FIND_DATAW *data);
+  // NtSetInformationFile: the work file's rename, relative to its folder's
+  // handle, and its deletion on close. Its NTSTATUS is turned into the
+  // Win32 code, as for OpenRelative.
+  BOOL (*setInformation)(HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size);
 };
 
 const SysCalls &Sys();
