@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "GuiSupport.h"
-#include "app/ClickLabel.h"
-#include "app/LayoutFont.h"
-#include "app/Program.h"
-#include "app/ScreenPlacement.h"
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/qt/ClickLabel.h"
+#include "app/qt/LayoutFont.h"
+#include "app/qt/Program.h"
+#include "app/qt/ScreenPlacement.h"
+#include "app/qt/Unit1.h"
+#include "app/qt/Unit2.h"
 
 namespace tw {
 namespace {

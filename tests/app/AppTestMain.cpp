@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiSupport.h"
-#include "app/Application.h"
+#include "app/qt/Application.h"
 #include "support/TempDir.h"
 
 int main(int argc, char **argv) {

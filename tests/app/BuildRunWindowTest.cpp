@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 
 #include "GuiSupport.h"
-#include "app/AppTitle.h"
-#include "app/ProgressBar.h"
-#include "app/Unit1.h"
-#include "app/Utf8.h"
+#include "app/qt/AppTitle.h"
+#include "app/qt/ProgressBar.h"
+#include "app/qt/Unit1.h"
+#include "app/qt/Utf8.h"
 #include "support/TempDir.h"
 
 namespace tw {

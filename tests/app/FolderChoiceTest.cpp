@@ -17,9 +17,9 @@
 
 #include "GuiSupport.h"
 #include "app/FolderCaption.h"
-#include "app/FolderPicker.h"
-#include "app/Unit1.h"
-#include "app/Utf8.h"
+#include "app/qt/FolderPicker.h"
+#include "app/qt/Unit1.h"
+#include "app/qt/Utf8.h"
 #include "platform/posix/SysCalls.h"
 #include "support/TempDir.h"
 

@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/FolderPicker.h"
-#include "app/ModalBox.h"
-#include "app/Unit1.h"
+#include "app/qt/FolderPicker.h"
+#include "app/qt/ModalBox.h"
+#include "app/qt/Unit1.h"
 
 namespace tw::test {
 

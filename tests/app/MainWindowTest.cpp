@@ -17,12 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "GuiSupport.h"
-#include "app/LayoutFont.h"
-#include "app/ProgressBar.h"
-#include "app/ScreenPlacement.h"
-#include "app/SkinData.h"
-#include "app/Unit1.h"
-#include "app/Utf8.h"
+#include "app/qt/LayoutFont.h"
+#include "app/qt/ProgressBar.h"
+#include "app/qt/ScreenPlacement.h"
+#include "app/qt/SkinData.h"
+#include "app/qt/Unit1.h"
+#include "app/qt/Utf8.h"
 
 namespace tw {
 namespace {

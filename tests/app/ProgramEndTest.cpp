@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "GuiSupport.h"
-#include "app/Program.h"
-#include "app/Unit1.h"
+#include "app/qt/Program.h"
+#include "app/qt/Unit1.h"
 #include "support/TempDir.h"
 
 namespace tw {

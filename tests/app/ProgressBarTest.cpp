@@ -1,7 +1,7 @@
 // The progress bar shows the run's range, its position kept within it.
 #include <gtest/gtest.h>
 
-#include "app/ProgressBar.h"
+#include "app/qt/ProgressBar.h"
 
 namespace tw {
 namespace {

@@ -20,7 +20,7 @@
 
 #include "GuiSupport.h"
 #include "RunSupport.h"
-#include "app/ProgressBar.h"
+#include "app/qt/ProgressBar.h"
 
 namespace tw {
 namespace {

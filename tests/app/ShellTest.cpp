@@ -13,12 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "GuiSupport.h"
-#include "app/AppTitle.h"
-#include "app/BoxDialog.h"
-#include "app/FailureHandler.h"
-#include "app/ModalBox.h"
-#include "app/ScreenPlacement.h"
-#include "app/Utf8.h"
+#include "app/qt/AppTitle.h"
+#include "app/qt/BoxDialog.h"
+#include "app/qt/FailureHandler.h"
+#include "app/qt/ModalBox.h"
+#include "app/qt/ScreenPlacement.h"
+#include "app/qt/Utf8.h"
 #include "fasta/Failures.h"
 
 namespace tw {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/SkinData.h"
+#include "app/qt/SkinData.h"
 
 namespace tw {
 namespace {

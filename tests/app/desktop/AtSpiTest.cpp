@@ -23,10 +23,10 @@
 
 #include "../GuiSupport.h"
 #include "WindowManagerView.h"
-#include "app/AppTitle.h"
-#include "app/BoxDialog.h"
-#include "app/Program.h"
-#include "app/Unit1.h"
+#include "app/qt/AppTitle.h"
+#include "app/qt/BoxDialog.h"
+#include "app/qt/Program.h"
+#include "app/qt/Unit1.h"
 
 namespace tw {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "../GuiSupport.h"
 #include "WindowManagerView.h"
-#include "app/Application.h"
+#include "app/qt/Application.h"
 #include "support/TempDir.h"
 
 int main(int argc, char **argv) {

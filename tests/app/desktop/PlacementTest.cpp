@@ -14,12 +14,12 @@
 
 #include "../GuiSupport.h"
 #include "WindowManagerView.h"
-#include "app/BoxDialog.h"
-#include "app/FolderPicker.h"
-#include "app/ModalBox.h"
-#include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/qt/BoxDialog.h"
+#include "app/qt/FolderPicker.h"
+#include "app/qt/ModalBox.h"
+#include "app/qt/Program.h"
+#include "app/qt/Unit1.h"
+#include "app/qt/Unit2.h"
 
 namespace tw {
 namespace {

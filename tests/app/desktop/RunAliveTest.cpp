@@ -22,7 +22,7 @@
 #include "../GuiSupport.h"
 #include "../RunSupport.h"
 #include "WindowManagerView.h"
-#include "app/ProgressBar.h"
+#include "app/qt/ProgressBar.h"
 
 namespace tw {
 namespace {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../GuiSupport.h"
-#include "app/ScreenPlacement.h"
+#include "app/qt/ScreenPlacement.h"
 
 namespace tw::test {
 

@@ -1,4 +1,4 @@
-#include "app/Button.h"
+#include "app/qt/Button.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 // tidewell: gathers the .seq files of a folder into one FASTA file.
-#include "app/Application.h"
-#include "app/Program.h"
+#include "app/qt/Application.h"
+#include "app/qt/Program.h"
 #include "platform/Signals.h"
 #include "platform/Termination.h"
 

@@ -1,4 +1,4 @@
-#include "app/Unit1.h"
+#include "app/qt/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,18 +17,18 @@
 #include <utility>
 #include <vector>
 
-#include "app/ClippedText.h"
-#include "app/FailureHandler.h"
+#include "app/qt/ClippedText.h"
+#include "app/qt/FailureHandler.h"
 #include "app/FolderCaption.h"
-#include "app/FolderPicker.h"
-#include "app/InputDrop.h"
-#include "app/LayoutFont.h"
-#include "app/ModalBox.h"
-#include "app/ProgressBar.h"
-#include "app/ScreenPlacement.h"
-#include "app/SkinData.h"
-#include "app/Unit2.h"
-#include "app/Utf8.h"
+#include "app/qt/FolderPicker.h"
+#include "app/qt/InputDrop.h"
+#include "app/qt/LayoutFont.h"
+#include "app/qt/ModalBox.h"
+#include "app/qt/ProgressBar.h"
+#include "app/qt/ScreenPlacement.h"
+#include "app/qt/SkinData.h"
+#include "app/qt/Unit2.h"
+#include "app/qt/Utf8.h"
 #include "app/WindowDesign.h"
 #include "fasta/RecordingHost.h"
 

@@ -19,7 +19,7 @@
 
 #include <QDialog>
 
-#include "app/ModalBox.h"
+#include "app/qt/ModalBox.h"
 
 class QLabel;
 class QPushButton;

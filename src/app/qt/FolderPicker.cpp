@@ -1,11 +1,11 @@
-#include "app/FolderPicker.h"
+#include "app/qt/FolderPicker.h"
 
 #include <QDir>
 #include <QFileDialog>
 
-#include "app/ModalRun.h"
-#include "app/ScreenPlacement.h"
-#include "app/Utf8.h"
+#include "app/qt/ModalRun.h"
+#include "app/qt/ScreenPlacement.h"
+#include "app/qt/Utf8.h"
 
 namespace tw {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/AppTitle.h"
+#include "app/qt/AppTitle.h"
 
 #include <QCoreApplication>
 
 #include "app/ProgramTitle.h"
-#include "app/Utf8.h"
+#include "app/qt/Utf8.h"
 
 namespace tw {
 

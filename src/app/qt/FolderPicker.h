@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ScopedResponder.h"
+#include "app/qt/ScopedResponder.h"
 
 class QWidget;
 

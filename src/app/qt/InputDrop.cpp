@@ -1,4 +1,4 @@
-#include "app/InputDrop.h"
+#include "app/qt/InputDrop.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "app/SkinData.h"
+#include "app/qt/SkinData.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -25,7 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/AppResources.h"
+#include "app/qt/AppResources.h"
 
 namespace tw {
 namespace {

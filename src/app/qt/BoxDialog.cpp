@@ -1,4 +1,4 @@
-#include "app/BoxDialog.h"
+#include "app/qt/BoxDialog.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "app/ScreenPlacement.h"
+#include "app/qt/ScreenPlacement.h"
 
 namespace tw {
 namespace {

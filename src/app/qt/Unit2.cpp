@@ -1,15 +1,15 @@
-#include "app/Unit2.h"
+#include "app/qt/Unit2.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "app/ClickLabel.h"
-#include "app/LayoutFont.h"
-#include "app/FailureHandler.h"
-#include "app/ModalRun.h"
-#include "app/ScreenPlacement.h"
-#include "app/Utf8.h"
+#include "app/qt/ClickLabel.h"
+#include "app/qt/LayoutFont.h"
+#include "app/qt/FailureHandler.h"
+#include "app/qt/ModalRun.h"
+#include "app/qt/ScreenPlacement.h"
+#include "app/qt/Utf8.h"
 #include "app/WindowDesign.h"
 
 namespace tw {

@@ -4,7 +4,7 @@
 
 #include <QLabel>
 
-#include "app/ClickTracker.h"
+#include "app/qt/ClickTracker.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "app/NoSettings.h"
+#include "app/qt/NoSettings.h"
 
 #include <QSettings>
 

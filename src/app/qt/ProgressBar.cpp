@@ -1,4 +1,4 @@
-#include "app/ProgressBar.h"
+#include "app/qt/ProgressBar.h"
 
 namespace tw {
 

@@ -19,7 +19,7 @@
 
 #include <string_view>
 
-#include "app/ScopedResponder.h"
+#include "app/qt/ScopedResponder.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
-#include "app/FailureHandler.h"
+#include "app/qt/FailureHandler.h"
 
 #include "app/HandlerRule.h"
-#include "app/ModalBox.h"
+#include "app/qt/ModalBox.h"
 
 namespace tw {
 

@@ -41,7 +41,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/Button.h"
+#include "app/qt/Button.h"
 #include "fasta/BuildRun.h"
 #include "fasta/FileList.h"
 

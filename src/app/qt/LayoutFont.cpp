@@ -1,4 +1,4 @@
-#include "app/LayoutFont.h"
+#include "app/qt/LayoutFont.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

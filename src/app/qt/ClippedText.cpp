@@ -1,4 +1,4 @@
-#include "app/ClippedText.h"
+#include "app/qt/ClippedText.h"
 
 #include <QFontMetrics>
 #include <QLabel>

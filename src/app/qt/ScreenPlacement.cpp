@@ -1,4 +1,4 @@
-#include "app/ScreenPlacement.h"
+#include "app/qt/ScreenPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
-#include "app/Application.h"
+#include "app/qt/Application.h"
 
 #include <QIcon>
 
-#include "app/AppResources.h"
-#include "app/FailureHandler.h"
-#include "app/NoSettings.h"
+#include "app/qt/AppResources.h"
+#include "app/qt/FailureHandler.h"
+#include "app/qt/NoSettings.h"
 
 namespace tw {
 

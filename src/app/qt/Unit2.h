@@ -19,7 +19,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "app/ClickTracker.h"
+#include "app/qt/ClickTracker.h"
 
 class QLabel;
 

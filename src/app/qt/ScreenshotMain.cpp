@@ -27,12 +27,12 @@
 #include <functional>
 #include <string>
 
-#include "app/Application.h"
-#include "app/FolderPicker.h"
-#include "app/Program.h"
-#include "app/ScreenPlacement.h"
-#include "app/Unit1.h"
-#include "app/Utf8.h"
+#include "app/qt/Application.h"
+#include "app/qt/FolderPicker.h"
+#include "app/qt/Program.h"
+#include "app/qt/ScreenPlacement.h"
+#include "app/qt/Unit1.h"
+#include "app/qt/Utf8.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/ModalBox.h"
+#include "app/qt/ModalBox.h"
 
 #include <QApplication>
 
-#include "app/AppTitle.h"
-#include "app/BoxDialog.h"
-#include "app/ModalRun.h"
-#include "app/Utf8.h"
+#include "app/qt/AppTitle.h"
+#include "app/qt/BoxDialog.h"
+#include "app/qt/ModalRun.h"
+#include "app/qt/Utf8.h"
 
 namespace tw {
 

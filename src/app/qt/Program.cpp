@@ -1,7 +1,7 @@
-#include "app/Program.h"
+#include "app/qt/Program.h"
 
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/qt/Unit1.h"
+#include "app/qt/Unit2.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "app/ClickTracker.h"
+#include "app/qt/ClickTracker.h"
 
 #include <QMouseEvent>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "app/ModalRun.h"
+#include "app/qt/ModalRun.h"
 
 #include <QApplication>
 #include <QDialog>
