@@ -167,7 +167,8 @@ int main(int argc, char **argv) {
   try {
     if (line.dryRun) {
       PrintPlan(host);
-      return kExitDone;
+      // Folders the clean-up could not read are said as the run says them.
+      return host.KeptFiles() ? kExitKept : kExitDone;
     }
     tw::RunFastaBuild(host);
     return host.KeptFiles() ? kExitKept : kExitDone;

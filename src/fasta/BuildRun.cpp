@@ -15,8 +15,11 @@ namespace {
 
 int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
+// The path of an entry of the folder, for messages: the folder's own path
+// made absolute, then the entry's path as it is. Never looked up as a whole
+// (on Windows "nul.seq" of the folder would become the device).
 std::string FullPath(std::string_view folder, std::string_view name) {
-  return AbsolutePath(JoinPath(folder, name));
+  return EntryPath(AbsolutePath(folder), name);
 }
 
 // The chosen folder, opened once. One that is missing by now reads as the
@@ -46,7 +49,8 @@ void WriteRecord(const Directory &dir, const std::string &name, const std::strin
   WriteFastaLine(output, header);
   const SeqFileRead got = ReadSeqFile(file, output, path);
   const FileState &opened = file.StateAtOpening();
-  read.Add(name, opened, {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size});
+  read.Add(name, opened,
+           {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size, .fingerprint = got.fingerprint});
 }
 
 void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &dir,
@@ -89,6 +93,26 @@ std::string KeptLine(const DeletionReport &report) {
   return line + ".";
 }
 
+// The lines for what else the clean-up left: the subfolders it could not
+// read (nothing is skipped in silence), and files kept under another name.
+//   "Kept the .seq files of 1 folder that could not be read: "/p/sub": Permission denied."
+void ReportUnreadAndRenamed(BuildRunHost &host, std::string_view folder, const DeletionReport &report) {
+  if (!report.unreadFolders.empty()) {
+    std::string line = "Kept the .seq files of " + Counted(report.unreadFolders.size(), "folder") +
+                       " that could not be read: ";
+    for (std::size_t i = 0; i < report.unreadFolders.size(); ++i) {
+      const UnreadFolder &unread = report.unreadFolders[i];
+      if (i > 0) line += "; ";
+      line += "\"" + FullPath(folder, unread.path) + "\": " + StatusText(unread.status);
+    }
+    host.AppendKeptLine(line + ".");
+  }
+  for (const KeptUnder &kept : report.keptUnder) {
+    host.AppendKeptLine("The changed file \"" + FullPath(folder, kept.path) + "\" was kept as \"" +
+                        kept.name + "\": a new file took its name meanwhile.");
+  }
+}
+
 // The chosen folder's .seq files that went whole into the result, and every
 // .seq file of its subfolders, on its own mount.
 void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view folder,
@@ -100,6 +124,7 @@ void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view f
   // and on disk; the log says which file stopped it.
   DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
   if (const std::string kept = KeptLine(report); !kept.empty()) host.AppendKeptLine(kept);
+  ReportUnreadAndRenamed(host, folder, report);
   if (!report.stoppedAt.empty()) {
     host.AppendKeptLine("The clean-up stopped at \"" + FullPath(folder, report.stoppedAt) +
                         "\": " + StatusText(report.stopStatus) + ".");
@@ -219,6 +244,8 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
     DeletionReport report;
     DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
     for (const std::string &path : report.wouldDelete) plan.deletions.push_back(FullPath(folder, path));
+    if (const std::string kept = KeptLine(report); !kept.empty()) host.AppendKeptLine(kept);
+    ReportUnreadAndRenamed(host, folder, report);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "fasta/SeqFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -40,6 +41,7 @@ SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
 
   LineSplitter splitter;
   OutputSink sink{output};
+  FingerprintHasher hasher;
   SeqFileRead read;
   for (;;) {
     std::size_t got = 0;
@@ -47,12 +49,15 @@ SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
     if (!status.ok()) throw EInOutError(status.code);
     if (got == 0) break;
     read.bytesRead += got;
+    const void *nul = std::memchr(block.get(), '\0', got);
+    hasher.Add(std::string_view(block.get(), nul != nullptr ? static_cast<const char *>(nul) - block.get() : got));
     if (!splitter.Feed(std::string_view(block.get(), got), sink)) {
       read.cutAtNul = true;
       break;
     }
   }
   splitter.Finish(sink);
+  read.fingerprint = hasher.Result();
   return read;
 }
 

@@ -9,7 +9,8 @@
 //
 //   OpenSeqFile("/plate/a.seq", file)      ("ACGT\nGG" on disk)
 //   ReadSeqFile(file, out, "/plate/a.seq")
-//       => out gets "ACGT\r\nGG\r\n"; {bytesRead 7, cutAtNul false}
+//       => out gets "ACGT\r\nGG\r\n"; {bytesRead 7, cutAtNul false,
+//          fingerprint Fingerprint::Of("ACGT\nGG")}
 //   OpenSeqFile("/plate/sub.seq", file)
 //       => EFOpenError "Cannot open file \"/plate/sub.seq\". Is a directory"
 //
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cleanup/Fingerprint.h"
 #include "fasta/FastaFile.h"
 #include "platform/Directory.h"
 #include "platform/File.h"
@@ -35,6 +37,7 @@ inline constexpr std::size_t kSeqBlockSize = std::size_t{256} << 10;
 struct SeqFileRead {
   std::uint64_t bytesRead = 0;  // up to the end of the block that held a NUL
   bool cutAtNul = false;        // a NUL ended the data: it and all after it left out
+  Fingerprint fingerprint;      // of the bytes read, up to a NUL that ended them
 };
 
 // Raises EFOpenError with the absolute path and the system's text.

@@ -46,6 +46,12 @@ const SysCalls kReal = {
     [](int fd, off_t offset, off_t count, unsigned flags) {
       return ::sync_file_range(fd, offset, count, flags);
     },
+    [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath, unsigned flags) {
+      return ::renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    },
+    [](int dirfd, const char *path, struct file_handle *handle, int *mountId, int flags) {
+      return ::name_to_handle_at(dirfd, path, handle, mountId, flags);
+    },
 };
 
 const SysCalls *current = &kReal;

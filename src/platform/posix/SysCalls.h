@@ -44,6 +44,10 @@ struct SysCalls {
   int (*statx)(int dirfd, const char *path, int flags, unsigned mask, struct statx *stx);
   int (*faccessat)(int dirfd, const char *path, int mode, int flags);
   int (*syncrange)(int fd, off_t offset, off_t count, unsigned flags);  // sync_file_range
+  // renameat2: RENAME_NOREPLACE, where the file system can.
+  int (*renameat2)(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, unsigned flags);
+  // name_to_handle_at, for the mount id where statx gives none (Linux before 5.8).
+  int (*nametohandle)(int dirfd, const char *path, struct file_handle *handle, int *mountId, int flags);
 };
 
 // The table in force.
