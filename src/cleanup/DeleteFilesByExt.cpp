@@ -205,15 +205,24 @@ Status DeleteOne(const Directory &dir, const std::string &name, const std::strin
     return Status::Ok();
   }
   KeepReason reason = KeepReason::None;
+  const bool moved = held.Moved();
   status = WhyKeep(dir, name, read, held, check, reason);
   if (status.ok() && reason == KeepReason::None) status = dir.DeleteHeld(held);
+  bool nameTaken = false;
   if (held.IsHeld()) {
     std::string keptAs;
     const Status released = dir.ReleaseHeld(held, keptAs);
     if (!keptAs.empty()) report.keptUnder.push_back({path, keptAs});
+    nameTaken = !keptAs.empty();
     if (status.ok()) status = released;
     if (status.ok()) Count(reason, report);
+  } else if (status.ok() && moved && read != nullptr) {
+    // Deleted; a file saved anew under its name while it was held stays.
+    EntryInfo info;
+    nameTaken = dir.Inspect(name, info).ok() && info.kind != EntryKind::Missing;
   }
+  // That new file was never read: it arrived during the run.
+  if (nameTaken && read != nullptr) Count(KeepReason::ArrivedDuringRun, report);
   return status;
 }
 

@@ -81,11 +81,13 @@ class RedirectOpen {
 
 #if !defined(_WIN32)
 // Records, in order, the calls that decide what is on the disk: "fdatasync",
-// "fsync", "rename <new name>" and "unlink <name>", while it lives. Other
-// events can be added to the same record.
+// "fsync", "rename <new name>", "move <old name>" (renameat2) and
+// "unlink <name>", while it lives. Other events can be added to the same
+// record.
 //
 //   CallRecord record;  ... run ...
-//   record.calls  => {"fdatasync", "rename out.fasta", "fsync", "unlink a.seq"}
+//   record.calls  => {"fdatasync", "rename out.fasta", "fsync", "move a.seq",
+//                     "unlink .tidewell-deleting-Q3x9Zk"}
 class CallRecord {
  public:
   CallRecord();
