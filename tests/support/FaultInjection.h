@@ -33,7 +33,8 @@ inline constexpr int kFaultBusy = EBUSY;
 
 // Sync stands for fsync and fdatasync (FlushFileBuffers); Rename for
 // renameat (MoveFileExW); Open, on Windows, for CreateFileW and the opens
-// relative to a folder; Getdents for FindFirstFileExW and FindNextFileW.
+// relative to a folder; Unlink, on Windows, for setting the delete
+// disposition; Getdents for reading a folder's entries through its handle.
 enum class SysCall { Open, Read, Write, Close, Unlink, Getdents, Ftruncate, Sync, Rename };
 
 class ScopedCalls;
