@@ -248,6 +248,10 @@ bool Walk(Directory start, const std::string &wantedExtension, const DeletionRul
       if (!walk.EnterSubfolder(entry.name, !rules.dryRun)) ++report.otherMounts;
       continue;
     }
+    if (entry.name.starts_with(kHeldFilePrefix)) {
+      report.leftInHold.push_back(walk.PathOf(entry.name));
+      continue;
+    }
     if (!IsWanted(entry.name, wanted)) continue;
     const FilesRead *read = walk.AtStart() ? rules.readInStart : nullptr;
     if (read != nullptr) {

@@ -87,6 +87,9 @@ struct DeletionReport {
   std::size_t otherMounts = 0;  // subfolders not entered
   std::vector<UnreadFolder> unreadFolders;
   std::vector<KeptUnder> keptUnder;
+  // Files an earlier clean-up held and was cut short in deleting
+  // (kHeldFilePrefix), relative to the start: never deleted.
+  std::vector<std::string> leftInHold;
   std::string stoppedAt;        // relative to the start: the file that ended the walk
   Status stopStatus;            // and why it could not be deleted
   std::vector<std::string> wouldDelete;  // relative paths, in a dry run

@@ -94,7 +94,8 @@ std::string KeptLine(const DeletionReport &report) {
 }
 
 // The lines for what else the clean-up left: the subfolders it could not
-// read (nothing is skipped in silence), and files kept under another name.
+// read (nothing is skipped in silence), files an earlier clean-up left in
+// its hold, and files kept under another name.
 //   "Kept the .seq files of 1 folder that could not be read: "/p/sub": Permission denied."
 void ReportUnreadAndRenamed(BuildRunHost &host, std::string_view folder, const DeletionReport &report) {
   if (!report.unreadFolders.empty()) {
@@ -106,6 +107,10 @@ void ReportUnreadAndRenamed(BuildRunHost &host, std::string_view folder, const D
       line += "\"" + FullPath(folder, unread.path) + "\": " + StatusText(unread.status);
     }
     host.AppendKeptLine(line + ".");
+  }
+  for (const std::string &path : report.leftInHold) {
+    host.AppendKeptLine("Kept \"" + FullPath(folder, path) +
+                        "\": an earlier clean-up was cut short in deleting it; its name is lost.");
   }
   for (const KeptUnder &kept : report.keptUnder) {
     host.AppendKeptLine("The changed file \"" + FullPath(folder, kept.path) + "\" was kept as \"" +

@@ -64,6 +64,11 @@ struct EntryInfo {
   bool ReadOnly() const { return (permissions & 0200) == 0; }  // owner write clear
 };
 
+// The private names files are held under for their deletion (POSIX): the
+// prefix, then random letters. One found in a folder was left by a clean-up
+// cut short (a power cut) between the move and the removal.
+inline constexpr std::string_view kHeldFilePrefix = ".tidewell-deleting-";
+
 enum class HoldFor {
   Reading,  // the file's bytes are read through the hold (a link: its file's)
   Removal,  // only the entry is removed (a link goes as a link)

@@ -193,5 +193,20 @@ TEST(BoundDeletion, AFileChangedOrReplacedAroundItsCheckStaysWithItsNewBytes) {
   }
 }
 
+// A file an earlier clean-up held when the power went (moved aside, not yet
+// removed) is neither gathered nor deleted by the next run, and is named.
+TEST(BoundDeletion, AFileLeftInAnEarlierHoldStaysAndIsNamed) {
+  Plate plate;
+  plate.Write("a.seq", "ACGT\n");
+  plate.Write(".tidewell-deleting-Q3x9Zk", "GG\n");
+  HookedHost host(plate.folder, "out");
+  ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+  EXPECT_EQ(host.log.back(), "Kept \"" + plate.folder +
+                                 "/.tidewell-deleting-Q3x9Zk\": an earlier clean-up was cut short in deleting it; "
+                                 "its name is lost.");
+  EXPECT_EQ(ReadBytes(plate / ".tidewell-deleting-Q3x9Zk"), "GG\n");
+  EXPECT_FALSE(Exists(plate / "a.seq"));
+}
+
 }  // namespace
 }  // namespace tw

@@ -21,9 +21,7 @@ namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
-// The private name a file is held under for its deletion, and what a file
-// that could not have its name back is called instead.
-constexpr std::string_view kAsidePrefix = ".tidewell-deleting-";
+// What a held file that could not have its name back is called instead.
 constexpr std::string_view kKeptInfix = ".kept-";
 
 bool IsDot(const char *name) {
@@ -242,7 +240,7 @@ Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, Held
   // now on is another entry, and stays.
   std::random_device random;
   for (int attempt = 0; attempt < 100 && held.aside_.empty(); ++attempt) {
-    const std::string aside = UniqueName(kAsidePrefix, random);
+    const std::string aside = UniqueName(kHeldFilePrefix, random);
     if (RenameNoReplace(fd_.Get(), name, aside) == 0) {
       held.aside_ = aside;
     } else if (errno == EINVAL || errno == ENOSYS) {
