@@ -98,23 +98,27 @@ std::string KeptLine(const DeletionReport &report) {
 // its hold, and files kept under another name.
 //   "Kept the .seq files of 1 folder that could not be read: "/p/sub": Permission denied."
 void ReportUnreadAndRenamed(BuildRunHost &host, std::string_view folder, const DeletionReport &report) {
+  const auto quoted = [&](std::string_view path) {
+    std::string text(1, '"');
+    text += FullPath(folder, path);
+    return text + '"';
+  };
   if (!report.unreadFolders.empty()) {
     std::string line = "Kept the .seq files of " + Counted(report.unreadFolders.size(), "folder") +
                        " that could not be read: ";
     for (std::size_t i = 0; i < report.unreadFolders.size(); ++i) {
       const UnreadFolder &unread = report.unreadFolders[i];
       if (i > 0) line += "; ";
-      line += "\"" + FullPath(folder, unread.path) + "\": " + StatusText(unread.status);
+      line += quoted(unread.path) + ": " + StatusText(unread.status);
     }
     host.AppendKeptLine(line + ".");
   }
   for (const std::string &path : report.leftInHold) {
-    host.AppendKeptLine("Kept \"" + FullPath(folder, path) +
-                        "\": an earlier clean-up was cut short in deleting it; its name is lost.");
+    host.AppendKeptLine("Kept " + quoted(path) + ": an earlier clean-up was cut short in deleting it; its name is lost.");
   }
   for (const KeptUnder &kept : report.keptUnder) {
-    host.AppendKeptLine("The changed file \"" + FullPath(folder, kept.path) + "\" was kept as \"" +
-                        kept.name + "\": a new file took its name meanwhile.");
+    host.AppendKeptLine("The changed file " + quoted(kept.path) + " was kept as \"" + kept.name +
+                        "\": a new file took its name meanwhile.");
   }
 }
 

@@ -22,11 +22,6 @@ struct OutputSink {
 
 }  // namespace
 
-void OpenSeqFile(const std::string &path, File &file) {
-  const Status status = OpenForReading(path, file);
-  if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
-}
-
 void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
                  File &file) {
   const Status status = folder.OpenForReading(name, file);

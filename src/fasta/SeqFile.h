@@ -7,11 +7,11 @@
 // each line to the output as it goes: memory does not grow with the file.
 // A NUL byte ends the data and the reading.
 //
-//   OpenSeqFile("/plate/a.seq", file)      ("ACGT\nGG" on disk)
+//   OpenSeqFile(plate, "a.seq", "/plate/a.seq", file)   ("ACGT\nGG" on disk)
 //   ReadSeqFile(file, out, "/plate/a.seq")
 //       => out gets "ACGT\r\nGG\r\n"; {bytesRead 7, cutAtNul false,
 //          fingerprint Fingerprint::Of("ACGT\nGG")}
-//   OpenSeqFile("/plate/sub.seq", file)
+//   OpenSeqFile(plate, "sub.seq", "/plate/sub.seq", file)
 //       => EFOpenError "Cannot open file \"/plate/sub.seq\". Is a directory"
 //
 // A read that fails raises EInOutError with its code, after the lines
@@ -40,11 +40,9 @@ struct SeqFileRead {
   Fingerprint fingerprint;      // of the bytes read, up to a NUL that ended them
 };
 
-// Raises EFOpenError with the absolute path and the system's text.
-void OpenSeqFile(const std::string &path, File &file);
-
-// The same for the entry `name` of an open folder (a link is followed);
-// failures name the file by its path, `path`, made absolute.
+// Opens the entry `name` of an open folder (a link is followed). Raises
+// EFOpenError with the file's path, `path`, made absolute, and the
+// system's text.
 void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
                  File &file);
 

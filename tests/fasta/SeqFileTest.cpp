@@ -113,7 +113,7 @@ TEST(SeqFile, SplitAgreesWithTheModelOnEveryShortInputAndAcrossScanEdges) {
 std::string OpenFailure(const std::string &path) {
   File file;
   try {
-    OpenSeqFile(path, file);
+    OpenSeqFileAt(path, file);
   } catch (const EFOpenError &e) {
     EXPECT_FALSE(file.IsOpen());
     return e.what();
@@ -194,7 +194,7 @@ TEST(SeqFile, AReadThatFailsEndsTheFileWithItsCodeAfterTheLinesBeforeIt) {
   const Directory folder = test::OpenedFolder(dir.path());
   CreateFastaFile(out, folder, "out.fasta", 1);
   File file;
-  OpenSeqFile(path, file);
+  OpenSeqFileAt(path, file);
   {
     test::FailCall io(test::SysCall::Read, test::kFaultIo, 3);
     try {
@@ -216,7 +216,7 @@ TEST(SeqFile, NoMemoryForTheBlockNamesTheFile) {
   const Directory folder = test::OpenedFolder(dir.path());
   CreateFastaFile(out, folder, "out.fasta");
   File file;
-  OpenSeqFile(path, file);
+  OpenSeqFileAt(path, file);
   try {
     ReadSeqFile(file, out, dir / "./a.seq", SIZE_MAX / 2);
     ADD_FAILURE() << "no failure";

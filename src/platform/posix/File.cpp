@@ -70,16 +70,6 @@ Status OpenForReadingAt(int dirfd, const std::string &path, int &fd, struct stat
 
 }  // namespace posix
 
-Status OpenForReading(const std::string &path, File &file) {
-  file = File();
-  int fd = -1;
-  struct stat st;
-  const Status status = posix::OpenForReadingAt(AT_FDCWD, path, fd, st);
-  if (!status.ok()) return status;
-  file.Adopt(fd, FileKind::Disk, posix::StateOf(st));
-  return Status::Ok();
-}
-
 Status File::Write(const char *data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = sys::Sys().write(fd_.Get(), data, size);

@@ -253,8 +253,9 @@ Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followL
   BY_HANDLE_FILE_INFORMATION data;
   status = win32::Describe(handle, data);
   if (!status.ok()) return status;
+  // Followed, a link is what it leads to, whatever its own attribute says.
+  if (followLink) data.dwFileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT);
   info.kind = KindOf(data, handle);
-  if (followLink && info.kind == EntryKind::Link) info.kind = EntryKind::File;
   info.permissions = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
   info.state = win32::StateOf(data);
   return Status::Ok();
