@@ -23,8 +23,10 @@ constexpr std::size_t kOpenLevels = 32;
 // The block a held file is read again in.
 constexpr std::size_t kCheckBlockSize = std::size_t{256} << 10;
 
-// What a folder that left the tree during the walk is reported with.
+// Why a held entry of a subfolder is refused (it stops the walk): a folder
+// swapped in, or a file of another file system.
 constexpr Status kNotOfThisFolder = {kErrAccessDenied, 0, "Not a file of its folder's file system"};
+// What a folder that left the tree during the walk is reported with.
 constexpr Status kLeftTheTree = {kErrPathNotFound, 0, "It was moved or replaced during the clean-up"};
 
 // One folder on the way from the starting folder down to the one walked.
