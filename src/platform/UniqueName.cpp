@@ -1,8 +1,10 @@
 #include "platform/UniqueName.h"
 
 namespace tw {
+namespace {
 
-std::string UniqueName(std::string_view prefix, std::random_device &random) {
+template <class Random>
+std::string Named(std::string_view prefix, Random &random) {
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::string name(prefix);
   for (std::size_t i = 0; i < kUniqueLetters; ++i) {
@@ -10,5 +12,11 @@ std::string UniqueName(std::string_view prefix, std::random_device &random) {
   }
   return name;
 }
+
+}  // namespace
+
+std::string UniqueName(std::string_view prefix, std::random_device &random) { return Named(prefix, random); }
+
+std::string UniqueName(std::string_view prefix, std::mt19937_64 &random) { return Named(prefix, random); }
 
 }  // namespace tw

@@ -54,6 +54,17 @@ std::uint64_t MountIdOf(int fd, std::uint64_t unknown) {
   return unknown;
 }
 
+// The letters of held files' private names: from one generator, seeded
+// once from the system's randomness.
+std::mt19937_64 &HoldNames() {
+  static thread_local std::mt19937_64 random = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+  }();
+  return random;
+}
+
 // Renames within one folder, never over an entry (EEXIST then).
 int RenameNoReplace(int dirfd, const std::string &from, const std::string &to) {
   return sys::Sys().renameat2(dirfd, from.c_str(), dirfd, to.c_str(), RENAME_NOREPLACE);
@@ -238,9 +249,8 @@ Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, Held
 
   // Out of reach under a private name first: whatever takes the name from
   // now on is another entry, and stays.
-  std::random_device random;
   for (int attempt = 0; attempt < 100 && held.aside_.empty(); ++attempt) {
-    const std::string aside = UniqueName(kHeldFilePrefix, random);
+    const std::string aside = UniqueName(kHeldFilePrefix, HoldNames());
     if (RenameNoReplace(fd_.Get(), name, aside) == 0) {
       held.aside_ = aside;
     } else if (errno == EINVAL || errno == ENOSYS) {
@@ -285,9 +295,8 @@ Status Directory::ReleaseHeld(HeldFile &held, std::string &keptAs) const {
   if (RenameNoReplace(fd_.Get(), released.aside_, released.name_) == 0) return Status::Ok();
   // Its name was taken meanwhile (a file saved anew by rename): both stay.
   int err = errno;
-  std::random_device random;
   for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-    const std::string kept = UniqueName(released.name_ + std::string(kKeptInfix), random);
+    const std::string kept = UniqueName(released.name_ + std::string(kKeptInfix), HoldNames());
     if (RenameNoReplace(fd_.Get(), released.aside_, kept) == 0) {
       keptAs = kept;
       return Status::Ok();
