@@ -41,13 +41,13 @@ void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
 // and exactly the size it had then was read). A file changed in any way
 // since then no longer has that state. `path` names the file in messages.
 void WriteRecord(const Directory &dir, const std::string &name, const std::string &path,
-                 FastaFile &output, FilesRead &read) {
+                 FastaFile &output, FilesRead &read, Fingerprinting fingerprinting) {
   File file;
   OpenSeqFile(dir, name, path, file);  // a file that cannot be opened gets no header
   std::string header = ">";
   header.append(name);
   WriteFastaLine(output, header);
-  const SeqFileRead got = ReadSeqFile(file, output, path);
+  const SeqFileRead got = ReadSeqFile(file, output, path, kSeqBlockSize, fingerprinting);
   const FileState &opened = file.StateAtOpening();
   read.Add(name, opened,
            {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size, .fingerprint = got.fingerprint});
@@ -56,12 +56,14 @@ void WriteRecord(const Directory &dir, const std::string &name, const std::strin
 void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &dir,
                   std::string_view folder, const StringList &names, FastaFile &output,
                   FilesRead &read) {
+  // Only the deletion looks at the fingerprints.
+  const Fingerprinting fingerprinting = host.DeleteOption() ? Fingerprinting::On : Fingerprinting::Off;
   for (const std::string &name : names) {
     const std::string path = JoinPath(folder, name);
     try {
       progress.SetPosition(progress.Position() + 1);
       host.ShowProgress(progress);
-      WriteRecord(dir, name, path, output, read);
+      WriteRecord(dir, name, path, output, read, fingerprinting);
     } catch (const std::bad_alloc &) {
       throw EOutOfMemory(AbsolutePath(path));
     }

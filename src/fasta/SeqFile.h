@@ -38,6 +38,7 @@ struct SeqFileRead {
   std::uint64_t bytesRead = 0;  // up to the end of the block that held a NUL
   bool cutAtNul = false;        // a NUL ended the data: it and all after it left out
   Fingerprint fingerprint;      // of the bytes read, up to a NUL that ended them
+                                // (with Fingerprinting::On)
 };
 
 // Opens the entry `name` of an open folder (a link is followed). Raises
@@ -46,7 +47,11 @@ struct SeqFileRead {
 void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
                  File &file);
 
+// Whether the bytes are fingerprinted as they are read: only a run that
+// will delete its files needs it.
+enum class Fingerprinting { On, Off };
+
 SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
-                        std::size_t blockSize = kSeqBlockSize);
+                        std::size_t blockSize = kSeqBlockSize, Fingerprinting fingerprinting = Fingerprinting::On);
 
 }  // namespace tw
