@@ -152,25 +152,29 @@ bool IsMissing(const Status &status) {
 }
 
 // Reads a held file again to its end: how many bytes, and their fingerprint.
+// The end is where a read comes back empty, or short once `expected` bytes
+// (the size the file had when it was read, and has as it is held) are in:
+// a regular file reads short only at its end.
 class ContentCheck {
  public:
-  Status Read(File &file, std::uint64_t &bytes, Fingerprint &fingerprint) {
+  Status Read(File &file, std::uint64_t expected, std::uint64_t &bytes, Fingerprint &fingerprint) {
     if (block_.empty()) block_.resize(kCheckBlockSize);
-    FingerprintHasher hasher;
+    hasher_.Reset();
     bytes = 0;
     for (;;) {
       std::size_t got = 0;
       if (const Status status = file.Read(block_.data(), block_.size(), got); !status.ok()) return status;
-      if (got == 0) break;
       bytes += got;
-      hasher.Add(std::string_view(block_.data(), got));
+      hasher_.Add(std::string_view(block_.data(), got));
+      if (got == 0 || (got < block_.size() && bytes >= expected)) break;
     }
-    fingerprint = hasher.Result();
+    fingerprint = hasher_.Result();
     return Status::Ok();
   }
 
  private:
   std::vector<char> block_;
+  FingerprintHasher hasher_;
 };
 
 // Why a held file must stay; None when it may go. In the starting folder,
@@ -188,7 +192,7 @@ Status WhyKeep(const Directory &dir, const std::string &name, const FilesRead *r
   if (reason != KeepReason::None) return Status::Ok();
   std::uint64_t bytes = 0;
   Fingerprint now;
-  const Status status = check.Read(held.Contents(), bytes, now);
+  const Status status = check.Read(held.Contents(), held.State().size, bytes, now);
   if (status.ok()) reason = read->CheckContents(name, bytes, now);
   return status;
 }

@@ -27,8 +27,10 @@ Fingerprint Fingerprint::Of(std::string_view bytes) {
 
 FingerprintHasher::FingerprintHasher() : state_(new State) {
   if (state_->xxh == nullptr) throw std::bad_alloc();
-  XXH3_128bits_reset(state_->xxh);
+  Reset();
 }
+
+void FingerprintHasher::Reset() { XXH3_128bits_reset(state_->xxh); }
 
 FingerprintHasher::~FingerprintHasher() = default;
 

@@ -41,6 +41,9 @@ class FingerprintHasher {
   void Add(std::string_view bytes);
   Fingerprint Result() const;
 
+  // Starts again, as if new.
+  void Reset();
+
  private:
   struct State;
   std::unique_ptr<State> state_;
