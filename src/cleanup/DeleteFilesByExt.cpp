@@ -4,8 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "cleanup/Fingerprint.h"
 #include "platform/AsciiCase.h"
 #include "platform/Directory.h"
+#include "platform/ErrorCode.h"
 #include "platform/Path.h"
 
 namespace tw {
@@ -17,6 +19,15 @@ constexpr std::string_view kEveryFile = ".*";
 // any depth needs no more: folders further up are opened again by name
 // when the walk returns to them.
 constexpr std::size_t kOpenLevels = 32;
+
+// The block a held file is read again in.
+constexpr std::size_t kCheckBlockSize = std::size_t{256} << 10;
+
+// Why a held entry of a subfolder is refused (it stops the walk): a folder
+// swapped in, or a file of another file system.
+constexpr Status kNotOfThisFolder = {kErrAccessDenied, 0, "Not a file of its folder's file system"};
+// What a folder that left the tree during the walk is reported with.
+constexpr Status kLeftTheTree = {kErrPathNotFound, 0, "It was moved or replaced during the clean-up"};
 
 // One folder on the way from the starting folder down to the one walked.
 struct Level {
@@ -33,19 +44,25 @@ struct Level {
 // those nearest the deepest level.
 class LevelStack {
  public:
-  explicit LevelStack(Directory start) { Enter(std::string(), std::move(start)); }
+  LevelStack(Directory start, DeletionReport &report) : report_(report) {
+    Enter(std::string(), std::move(start));
+  }
 
   bool Empty() const { return levels_.empty(); }
   Level &Deepest() { return levels_.back(); }
   void Leave() { levels_.pop_back(); }
 
   // Enters a subfolder of the deepest level. One that cannot be opened (a
-  // link, or a folder swapped for one, is never opened) is not entered; nor
-  // is one on another mount than the starting folder, for which false is
-  // returned, nor one that is a folder above it (a loop).
+  // link, or a folder swapped for one, is never opened) is not entered, and
+  // is reported; nor is one on another mount than the starting folder, or
+  // on a mount the system does not tell, for which false is returned, nor
+  // one that is a folder above it (a loop).
   bool EnterSubfolder(const std::string &name, bool resetReadOnly) {
     Directory sub;
-    if (!Deepest().dir.OpenSubfolder(name, sub).ok()) return true;
+    if (const Status status = Deepest().dir.OpenSubfolder(name, sub); !status.ok()) {
+      report_.unreadFolders.push_back({PathOf(name), status});
+      return true;
+    }
     if (!levels_.front().dir.SameMount(sub)) return false;
     // One of the folders above it again (a loop the system let through):
     // already being walked.
@@ -57,11 +74,16 @@ class LevelStack {
     return true;
   }
 
-  // The path of an entry of the deepest level, from the starting folder.
+  // The path of an entry of the deepest level, from the starting folder;
+  // with no name, the deepest level's own.
   std::string PathOf(const std::string &name) const {
     std::string path;
-    for (std::size_t k = 1; k < levels_.size(); ++k) path += levels_[k].name + kPathSeparator;
-    return path + name;
+    for (std::size_t k = 1; k < levels_.size(); ++k) {
+      if (!path.empty()) path += kPathSeparator;
+      path += levels_[k].name;
+    }
+    if (name.empty()) return path;
+    return path.empty() ? name : path + kPathSeparator + name;
   }
 
   bool AtStart() const { return levels_.size() == 1; }
@@ -71,15 +93,18 @@ class LevelStack {
   // folder on the way must still be the one the walk entered (same device
   // and inode): a folder that was removed, moved away or replaced since has
   // left the tree, and the walk treats it and the levels below it as ended,
-  // leaving the result as it stands. Returns false when levels were dropped
-  // so; the deepest remaining level is then open.
+  // leaving the result as it stands, and reports it. Returns false when
+  // levels were dropped so; the deepest remaining level is then open.
   bool ReopenDeepest() {
     std::size_t open = levels_.size() - 1;
     while (!levels_[open].dir.IsOpen()) --open;  // the starting folder stays open
     for (std::size_t k = open + 1; k < levels_.size(); ++k) {
       Level &level = levels_[k];
-      if (!levels_[k - 1].dir.OpenSubfolder(level.name, level.dir).ok() ||
-          level.dir.Id() != level.id) {
+      Status status = levels_[k - 1].dir.OpenSubfolder(level.name, level.dir);
+      if (status.ok() && level.dir.Id() != level.id) status = kLeftTheTree;
+      if (!status.ok()) {
+        levels_.resize(k + 1);  // the levels below it went with it
+        report_.unreadFolders.push_back({PathOf(std::string()), status});
         levels_.resize(k);
         return false;
       }
@@ -93,9 +118,11 @@ class LevelStack {
     Level level;
     level.name = std::move(name);
     level.id = dir.Id();
-    level.entries = dir.Entries();
+    const Status listed = dir.List(level.entries);
     level.dir = std::move(dir);
     levels_.push_back(std::move(level));
+    // The entries read before a failure are walked all the same.
+    if (!listed.ok()) report_.unreadFolders.push_back({PathOf(std::string()), listed});
     CloseFarAbove(levels_.size() - 1);
   }
 
@@ -104,6 +131,7 @@ class LevelStack {
   }
 
   std::vector<Level> levels_;
+  DeletionReport &report_;
 };
 
 bool IsWanted(std::string_view name, std::string_view wanted) {
@@ -119,14 +147,89 @@ void Count(KeepReason reason, DeletionReport &report) {
   }
 }
 
-// Why a wanted file of the starting folder must stay; None when it may go.
-KeepReason KeepInStart(const Directory &dir, const std::string &name, const FilesRead &read) {
-  // A link is judged by the file it leads to, which is what was read.
-  EntryInfo info;
-  if (!dir.Inspect(name, info, true).ok() || info.kind != EntryKind::File) {
-    return KeepReason::ChangedSinceRead;
+bool IsMissing(const Status &status) {
+  return status.code == kErrFileNotFound || status.code == kErrPathNotFound;
+}
+
+// Reads a held file again to its end: how many bytes, and their fingerprint.
+// The end is where a read comes back empty, or short once `expected` bytes
+// (the size the file had when it was read, and has as it is held) are in:
+// a regular file reads short only at its end.
+class ContentCheck {
+ public:
+  Status Read(File &file, std::uint64_t expected, std::uint64_t &bytes, Fingerprint &fingerprint) {
+    if (block_.empty()) block_.resize(kCheckBlockSize);
+    hasher_.Reset();
+    bytes = 0;
+    for (;;) {
+      std::size_t got = 0;
+      if (const Status status = file.Read(block_.data(), block_.size(), got); !status.ok()) return status;
+      bytes += got;
+      hasher_.Add(std::string_view(block_.data(), got));
+      if (got == 0 || (got < block_.size() && bytes >= expected)) break;
+    }
+    fingerprint = hasher_.Result();
+    return Status::Ok();
   }
-  return read.Check(name, info.state);
+
+ private:
+  std::vector<char> block_;
+  FingerprintHasher hasher_;
+};
+
+// Why a held file must stay; None when it may go. In the starting folder,
+// with `read`, it must be what went into the result, unchanged; elsewhere a
+// file (or a link, or another entry that is no folder) of the folder's own
+// file system. A read that fails gives its status.
+Status WhyKeep(const Directory &dir, const std::string &name, const FilesRead *read, HeldFile &held,
+               ContentCheck &check, KeepReason &reason) {
+  reason = KeepReason::None;
+  if (read == nullptr) {
+    if (held.Kind() == EntryKind::Folder || held.State().id.device != dir.Id().device) return kNotOfThisFolder;
+    return Status::Ok();
+  }
+  reason = read->CheckState(name, held.StateBefore(), held.State());
+  if (reason != KeepReason::None) return Status::Ok();
+  std::uint64_t bytes = 0;
+  Fingerprint now;
+  const Status status = check.Read(held.Contents(), held.State().size, bytes, now);
+  if (status.ok()) reason = read->CheckContents(name, bytes, now);
+  return status;
+}
+
+// Deletes one wanted file through a hold, or keeps it (counted in the
+// report). A failure gives its status: the walk stops there.
+Status DeleteOne(const Directory &dir, const std::string &name, const std::string &path,
+                 const FilesRead *read, ContentCheck &check, DeletionReport &report) {
+  HeldFile held;
+  Status status = dir.HoldForDeletion(name, read != nullptr ? HoldFor::Reading : HoldFor::Removal, held);
+  if (!status.ok()) {
+    // Gone already: nothing of it is left to delete or to keep, but a file
+    // of the starting folder that is not there as it was read stays counted.
+    if (!IsMissing(status)) return status;
+    if (read != nullptr) Count(KeepReason::ChangedSinceRead, report);
+    return Status::Ok();
+  }
+  KeepReason reason = KeepReason::None;
+  const bool moved = held.Moved();
+  status = WhyKeep(dir, name, read, held, check, reason);
+  if (status.ok() && reason == KeepReason::None) status = dir.DeleteHeld(held);
+  bool nameTaken = false;
+  if (held.IsHeld()) {
+    std::string keptAs;
+    const Status released = dir.ReleaseHeld(held, keptAs);
+    if (!keptAs.empty()) report.keptUnder.push_back({path, keptAs});
+    nameTaken = !keptAs.empty();
+    if (status.ok()) status = released;
+    if (status.ok()) Count(reason, report);
+  } else if (status.ok() && moved && read != nullptr) {
+    // Deleted; a file saved anew under its name while it was held stays.
+    EntryInfo info;
+    nameTaken = dir.Inspect(name, info).ok() && info.kind != EntryKind::Missing;
+  }
+  // That new file was never read: it arrived during the run.
+  if (nameTaken && read != nullptr) Count(KeepReason::ArrivedDuringRun, report);
+  return status;
 }
 
 bool Walk(Directory start, const std::string &wantedExtension, const DeletionRules &rules,
@@ -134,7 +237,8 @@ bool Walk(Directory start, const std::string &wantedExtension, const DeletionRul
   const std::string wanted = NormaliseWantedExtension(wantedExtension);
   // Depth-first, in the order the listing gives; each level's entries were
   // read when the walk entered it.
-  LevelStack walk(std::move(start));
+  LevelStack walk(std::move(start), report);
+  ContentCheck check;
   while (!walk.Empty()) {
     if (walk.Deepest().next == walk.Deepest().entries.size()) {
       walk.Leave();
@@ -150,13 +254,18 @@ bool Walk(Directory start, const std::string &wantedExtension, const DeletionRul
       if (!walk.EnterSubfolder(entry.name, !rules.dryRun)) ++report.otherMounts;
       continue;
     }
+    if (entry.name.starts_with(kHeldFilePrefix)) {
+      report.leftInHold.push_back(walk.PathOf(entry.name));
+      continue;
+    }
     if (!IsWanted(entry.name, wanted)) continue;
     if (rules.stopRequested && rules.stopRequested()) {
       report.stopRequested = true;
       return false;
     }
-    if (walk.AtStart() && rules.readInStart != nullptr) {
-      const KeepReason reason = KeepInStart(level.dir, entry.name, *rules.readInStart);
+    const FilesRead *read = walk.AtStart() ? rules.readInStart : nullptr;
+    if (read != nullptr) {
+      const KeepReason reason = read->CheckName(entry.name);
       if (reason != KeepReason::None) {
         Count(reason, report);
         continue;
@@ -166,10 +275,11 @@ bool Walk(Directory start, const std::string &wantedExtension, const DeletionRul
       report.wouldDelete.push_back(walk.PathOf(entry.name));
       continue;
     }
-    if (const Status status = level.dir.DeleteFile(entry.name); !status.ok()) {
+    const std::string path = walk.PathOf(entry.name);
+    if (const Status status = DeleteOne(level.dir, entry.name, path, read, check, report); !status.ok()) {
       // The first deletion that fails ends the whole walk, in every folder
       // above as well: nothing after it is reset or deleted.
-      report.stoppedAt = walk.PathOf(entry.name);
+      report.stoppedAt = path;
       report.stopStatus = status;
       return false;
     }

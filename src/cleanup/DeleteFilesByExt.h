@@ -7,12 +7,19 @@
 // left as it is, and no file's mode is ever changed (removing a file takes
 // no permission on the file itself). The first deletion that fails ends the
 // whole walk, which then returns false. A folder that cannot be listed
-// counts as success. The walk never leaves the tree: links are never entered
-// and never changed, only removed as links when their own name matches, and
-// a subfolder on another mount (another file system, or a bind mount) is
-// not entered. Any entry that is not a folder (a file, a link, a FIFO, ...)
-// counts as a file. Trees of any depth are walked with a bounded number of
-// open descriptors.
+// counts as success, and is named in the report. The walk never leaves the
+// tree: links are never entered and never changed, only removed as links
+// when their own name matches, and a subfolder on another mount (another
+// file system, or a bind mount), or whose mount the system does not tell,
+// is not entered. Any entry that is not a folder (a file, a link, a FIFO,
+// ...) counts as a file. Trees of any depth are walked with a bounded number
+// of open descriptors.
+//
+// Every file is deleted through a hold (Directory::HoldForDeletion): what is
+// deleted is the file that was opened and checked, a file of the folder's
+// own file system; in the starting folder, with FilesRead, also one whose
+// state and bytes, read again through the hold, are those that went into
+// the result. A file that fails the check gets its name back and stays.
 //
 // The wanted extension is normalised once: without any "." it gets one in
 // front ("seq" => ".seq"); ".*" (and "*", which becomes ".*") matches every
@@ -63,12 +70,30 @@ struct DeletionRules {
   std::function<bool()> stopRequested;
 };
 
+// A subfolder whose files stayed because it could not be opened or listed,
+// or left the tree during the walk.
+struct UnreadFolder {
+  std::string path;  // relative to the start
+  Status status;     // why
+};
+
+// A file kept under another name: its own was taken while it was held.
+struct KeptUnder {
+  std::string path;  // relative to the start: its name
+  std::string name;  // the name it has now, in the same folder
+};
+
 // What a walk did not delete, and what it would have (in a dry run).
 struct DeletionReport {
   std::size_t changedSinceRead = 0;
   std::size_t arrivedDuringRun = 0;
   std::size_t cutAtNul = 0;
   std::size_t otherMounts = 0;  // subfolders not entered
+  std::vector<UnreadFolder> unreadFolders;
+  std::vector<KeptUnder> keptUnder;
+  // Files an earlier clean-up held and was cut short in deleting
+  // (kHeldFilePrefix), relative to the start: never deleted.
+  std::vector<std::string> leftInHold;
   std::string stoppedAt;        // relative to the start: the file that ended the walk
   Status stopStatus;            // and why it could not be deleted
   std::vector<std::string> wouldDelete;  // relative paths, in a dry run

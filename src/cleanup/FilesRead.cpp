@@ -6,13 +6,30 @@ void FilesRead::Add(const std::string &name, const FileState &state, ReadExtent 
   files_[name] = Read{state, extent};
 }
 
-KeepReason FilesRead::Check(const std::string &name, const FileState &now) const {
+KeepReason FilesRead::CheckName(const std::string &name) const {
   const auto it = files_.find(name);
   if (it == files_.end()) return KeepReason::ArrivedDuringRun;
   if (it->second.extent.cutAtNul) return KeepReason::CutAtNul;
   // A file whose size changed while it was read has changed since, too.
-  if (!it->second.extent.readAll || it->second.state != now) return KeepReason::ChangedSinceRead;
+  if (!it->second.extent.readAll) return KeepReason::ChangedSinceRead;
   return KeepReason::None;
+}
+
+KeepReason FilesRead::CheckState(const std::string &name, const FileState &before,
+                                 const FileState &held) const {
+  if (const KeepReason reason = CheckName(name); reason != KeepReason::None) return reason;
+  const FileState &was = files_.at(name).state;
+  const bool same = before == was && held.id == was.id && held.size == was.size &&
+                    held.modifiedNs == was.modifiedNs;
+  return same ? KeepReason::None : KeepReason::ChangedSinceRead;
+}
+
+KeepReason FilesRead::CheckContents(const std::string &name, std::uint64_t bytes,
+                                    const Fingerprint &now) const {
+  if (const KeepReason reason = CheckName(name); reason != KeepReason::None) return reason;
+  const Read &read = files_.at(name);
+  const bool same = bytes == read.state.size && now == read.extent.fingerprint;
+  return same ? KeepReason::None : KeepReason::ChangedSinceRead;
 }
 
 }  // namespace tw

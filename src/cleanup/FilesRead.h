@@ -3,40 +3,60 @@
 //
 // A file may go only when it is one the run read, its whole data went into
 // the result (no NUL byte cut it short, and what was read is the size it
-// had when opened), and it is still the same file in the same state
-// (device, inode, size, modification time).
+// had when opened), it is still the same file in the same state (device,
+// inode, size, modification time and, on POSIX, change time), and it still
+// holds the same bytes: read again, they give the fingerprint of what went
+// in (Fingerprint.h). Times alone cannot tell a same-size rewrite within
+// their granularity, or one whose time was set back (cp -p, touch -r).
 //
 //   FilesRead read;
-//   read.Add("a.seq", stateWhenRead, {.cutAtNul = false, .readAll = true});
-//   read.Check("a.seq", stateNow)   => KeepReason::None (it may go)
-//   read.Check("b.seq", anyState)   => KeepReason::ArrivedDuringRun
-//   after an append to a.seq        => KeepReason::ChangedSinceRead
-//   read.Add("n.seq", s, {.cutAtNul = true, ...}), Check("n.seq", s)
-//                                   => KeepReason::CutAtNul
+//   read.Add("a.seq", stateWhenRead, {.readAll = true, .fingerprint = f});
+//   read.CheckName("a.seq")                      => KeepReason::None
+//   read.CheckState("a.seq", now, now)           => KeepReason::None
+//   read.CheckContents("a.seq", size, f)         => KeepReason::None (it may go)
+//   read.CheckName("b.seq")                      => KeepReason::ArrivedDuringRun
+//   after an append to a.seq: CheckState         => KeepReason::ChangedSinceRead
+//   the same size rewritten, its time set back: CheckContents
+//                                                => KeepReason::ChangedSinceRead
+//   read.Add("n.seq", s, {.cutAtNul = true}), CheckName("n.seq")
+//                                                => KeepReason::CutAtNul
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
+#include "cleanup/Fingerprint.h"
 #include "platform/FileState.h"
 
 namespace tw {
 
 enum class KeepReason { None, ChangedSinceRead, ArrivedDuringRun, CutAtNul };
 
-// How much of a file went into the result.
+// How much of a file went into the result, and what it was.
 struct ReadExtent {
-  bool cutAtNul = false;  // a NUL ended its data: the rest never went in
-  bool readAll = false;   // exactly the size it had when opened was read
+  bool cutAtNul = false;     // a NUL ended its data: the rest never went in
+  bool readAll = false;      // exactly the size it had when opened was read
+  Fingerprint fingerprint;   // of the bytes that went in
 };
 
 class FilesRead {
  public:
   void Add(const std::string &name, const FileState &state, ReadExtent extent);
 
-  // Why the file of that name, in the state it is in now, must stay; None
-  // when it may be deleted.
-  KeepReason Check(const std::string &name, const FileState &now) const;
+  // Why the file of that name must stay whatever state it is in now; None
+  // when it may go if it is unchanged.
+  KeepReason CheckName(const std::string &name) const;
+
+  // Why the file of that name must stay given its state as the deletion
+  // holds it: `before`, by its name just before the hold (change time
+  // included), and `held`, through the held descriptor (identity, size and
+  // modification time: the hold itself moves the change time).
+  KeepReason CheckState(const std::string &name, const FileState &before, const FileState &held) const;
+
+  // Why it must stay given its bytes read again through the hold: how many
+  // and their fingerprint.
+  KeepReason CheckContents(const std::string &name, std::uint64_t bytes, const Fingerprint &now) const;
 
  private:
   struct Read {

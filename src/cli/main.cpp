@@ -182,7 +182,8 @@ int main(int argc, char **argv) {
   try {
     if (line.dryRun) {
       PrintPlan(host);
-      return kExitDone;
+      // Folders the clean-up could not read are said as the run says them.
+      return host.KeptFiles() ? kExitKept : kExitDone;
     }
     tw::RunRecorded(host);
     return host.KeptFiles() ? kExitKept : kExitDone;

@@ -16,8 +16,11 @@ namespace {
 
 int ClampToInt(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
+// The path of an entry of the folder, for messages: the folder's own path
+// made absolute, then the entry's path as it is. Never looked up as a whole
+// (on Windows "nul.seq" of the folder would become the device).
 std::string FullPath(std::string_view folder, std::string_view name) {
-  return AbsolutePath(JoinPath(folder, name));
+  return EntryPath(AbsolutePath(folder), name);
 }
 
 // The chosen folder, opened once. One that is missing by now reads as the
@@ -39,15 +42,16 @@ void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
 // and exactly the size it had then was read). A file changed in any way
 // since then no longer has that state. `path` names the file in messages.
 void WriteRecord(const Directory &dir, const std::string &name, const std::string &path,
-                 FastaFile &output, FilesRead &read) {
+                 FastaFile &output, FilesRead &read, Fingerprinting fingerprinting) {
   File file;
   OpenSeqFile(dir, name, path, file);  // a file that cannot be opened gets no header
   std::string header = ">";
   header.append(name);
   WriteFastaLine(output, header);
-  const SeqFileRead got = ReadSeqFile(file, output, path);
+  const SeqFileRead got = ReadSeqFile(file, output, path, kSeqBlockSize, fingerprinting);
   const FileState &opened = file.StateAtOpening();
-  read.Add(name, opened, {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size});
+  read.Add(name, opened,
+           {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size, .fingerprint = got.fingerprint});
 }
 
 // The host's stop at a safe point: the run ends here like a failure.
@@ -58,13 +62,15 @@ void StopIfRequested(BuildRunHost &host) {
 void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &dir,
                   std::string_view folder, const StringList &names, FastaFile &output,
                   FilesRead &read) {
+  // Only the deletion looks at the fingerprints.
+  const Fingerprinting fingerprinting = host.DeleteOption() ? Fingerprinting::On : Fingerprinting::Off;
   for (const std::string &name : names) {
     const std::string path = JoinPath(folder, name);
     try {
       progress.SetPosition(progress.Position() + 1);
       host.ShowProgress(progress);
       StopIfRequested(host);
-      WriteRecord(dir, name, path, output, read);
+      WriteRecord(dir, name, path, output, read, fingerprinting);
     } catch (const std::bad_alloc &) {
       throw EOutOfMemory(AbsolutePath(path));
     }
@@ -99,6 +105,35 @@ std::string KeptLine(const DeletionReport &report) {
 constexpr std::string_view kLogCleanUpStopped =
     "The clean-up was stopped: the .seq files it had not deleted yet were kept.";
 
+// The lines for what else the clean-up left: the subfolders it could not
+// read (nothing is skipped in silence), files an earlier clean-up left in
+// its hold, and files kept under another name.
+//   "Kept the .seq files of 1 folder that could not be read: "/p/sub": Permission denied."
+void ReportUnreadAndRenamed(BuildRunHost &host, std::string_view folder, const DeletionReport &report) {
+  const auto quoted = [&](std::string_view path) {
+    std::string text(1, '"');
+    text += FullPath(folder, path);
+    return text + '"';
+  };
+  if (!report.unreadFolders.empty()) {
+    std::string line = "Kept the .seq files of " + Counted(report.unreadFolders.size(), "folder") +
+                       " that could not be read: ";
+    for (std::size_t i = 0; i < report.unreadFolders.size(); ++i) {
+      const UnreadFolder &unread = report.unreadFolders[i];
+      if (i > 0) line += "; ";
+      line += quoted(unread.path) + ": " + StatusText(unread.status);
+    }
+    host.AppendKeptLine(line + ".");
+  }
+  for (const std::string &path : report.leftInHold) {
+    host.AppendKeptLine("Kept " + quoted(path) + ": an earlier clean-up was cut short in deleting it; its name is lost.");
+  }
+  for (const KeptUnder &kept : report.keptUnder) {
+    host.AppendKeptLine("The changed file " + quoted(kept.path) + " was kept as \"" + kept.name +
+                        "\": a new file took its name meanwhile.");
+  }
+}
+
 // The chosen folder's .seq files that went whole into the result, and every
 // .seq file of its subfolders, on its own mount.
 void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view folder,
@@ -111,6 +146,7 @@ void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view f
   // and on disk; the log says which file stopped it.
   DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
   if (const std::string kept = KeptLine(report); !kept.empty()) host.AppendKeptLine(kept);
+  ReportUnreadAndRenamed(host, folder, report);
   if (!report.stoppedAt.empty()) {
     host.AppendKeptLine("The clean-up stopped at \"" + FullPath(folder, report.stoppedAt) +
                         "\": " + StatusText(report.stopStatus) + ".");
@@ -246,6 +282,8 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
     DeletionReport report;
     DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
     for (const std::string &path : report.wouldDelete) plan.deletions.push_back(FullPath(folder, path));
+    if (const std::string kept = KeptLine(report); !kept.empty()) host.AppendKeptLine(kept);
+    ReportUnreadAndRenamed(host, folder, report);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "fasta/Failures.h"
@@ -21,25 +22,22 @@ struct OutputSink {
 
 }  // namespace
 
-void OpenSeqFile(const std::string &path, File &file) {
-  const Status status = OpenForReading(path, file);
-  if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
-}
-
 void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
                  File &file) {
   const Status status = folder.OpenForReading(name, file);
   if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
 }
 
-SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
-                        std::size_t blockSize) {
+SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path, std::size_t blockSize,
+                        Fingerprinting fingerprinting) {
   blockSize = std::max<std::size_t>(blockSize, 1);
   const std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
   if (!block) throw EOutOfMemory(AbsolutePath(path));
 
   LineSplitter splitter;
   OutputSink sink{output};
+  std::optional<FingerprintHasher> hasher;
+  if (fingerprinting == Fingerprinting::On) hasher.emplace();
   SeqFileRead read;
   for (;;) {
     std::size_t got = 0;
@@ -47,12 +45,20 @@ SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
     if (!status.ok()) throw EInOutError(status.code);
     if (got == 0) break;
     read.bytesRead += got;
-    if (!splitter.Feed(std::string_view(block.get(), got), sink)) {
+    std::string_view bytes(block.get(), got);
+    const bool ended = !splitter.Feed(bytes, sink);
+    if (hasher) {
+      // Only what went in: up to the NUL that ended the data.
+      if (ended) bytes = bytes.substr(0, bytes.find('\0'));
+      hasher->Add(bytes);
+    }
+    if (ended) {
       read.cutAtNul = true;
       break;
     }
   }
   splitter.Finish(sink);
+  if (hasher) read.fingerprint = hasher->Result();
   return read;
 }
 

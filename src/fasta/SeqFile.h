@@ -7,10 +7,11 @@
 // each line to the output as it goes: memory does not grow with the file.
 // A NUL byte ends the data and the reading.
 //
-//   OpenSeqFile("/plate/a.seq", file)      ("ACGT\nGG" on disk)
+//   OpenSeqFile(plate, "a.seq", "/plate/a.seq", file)   ("ACGT\nGG" on disk)
 //   ReadSeqFile(file, out, "/plate/a.seq")
-//       => out gets "ACGT\r\nGG\r\n"; {bytesRead 7, cutAtNul false}
-//   OpenSeqFile("/plate/sub.seq", file)
+//       => out gets "ACGT\r\nGG\r\n"; {bytesRead 7, cutAtNul false,
+//          fingerprint Fingerprint::Of("ACGT\nGG")}
+//   OpenSeqFile(plate, "sub.seq", "/plate/sub.seq", file)
 //       => EFOpenError "Cannot open file \"/plate/sub.seq\". Is a directory"
 //
 // A read that fails raises EInOutError with its code, after the lines
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cleanup/Fingerprint.h"
 #include "fasta/FastaFile.h"
 #include "platform/Directory.h"
 #include "platform/File.h"
@@ -35,17 +37,21 @@ inline constexpr std::size_t kSeqBlockSize = std::size_t{256} << 10;
 struct SeqFileRead {
   std::uint64_t bytesRead = 0;  // up to the end of the block that held a NUL
   bool cutAtNul = false;        // a NUL ended the data: it and all after it left out
+  Fingerprint fingerprint;      // of the bytes read, up to a NUL that ended them
+                                // (with Fingerprinting::On)
 };
 
-// Raises EFOpenError with the absolute path and the system's text.
-void OpenSeqFile(const std::string &path, File &file);
-
-// The same for the entry `name` of an open folder (a link is followed);
-// failures name the file by its path, `path`, made absolute.
+// Opens the entry `name` of an open folder (a link is followed). Raises
+// EFOpenError with the file's path, `path`, made absolute, and the
+// system's text.
 void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
                  File &file);
 
+// Whether the bytes are fingerprinted as they are read: only a run that
+// will delete its files needs it.
+enum class Fingerprinting { On, Off };
+
 SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
-                        std::size_t blockSize = kSeqBlockSize);
+                        std::size_t blockSize = kSeqBlockSize, Fingerprinting fingerprinting = Fingerprinting::On);
 
 }  // namespace tw

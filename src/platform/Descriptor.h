@@ -33,6 +33,9 @@ class Descriptor {
   // Closes the one held, if any, ignoring a failure, and holds fd instead.
   void Reset(NativeHandle fd = kNoHandle);
 
+  // Hands the descriptor over to another owner (a File), holding none.
+  NativeHandle Release() { return std::exchange(fd_, kNoHandle); }
+
   // Closes the one held. The descriptor is gone whatever close says, so a
   // failure (EINTR aside) is reported, never retried.
   Status Close();

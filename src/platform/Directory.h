@@ -11,9 +11,14 @@
 // listing per level.
 //
 // On Windows the folder is held open without delete sharing, so it cannot
-// be renamed or removed while the run holds it; files are opened relative
-// to its handle, and the calls Windows offers only by path (listing,
-// rename, deletion, attributes) get the path the handle has now.
+// be renamed or removed while the run holds it; files are opened, listed,
+// deleted and have their attributes changed relative to its handle, never
+// through a path made from it: a name of the folder is always a file of the
+// folder (nul.seq is a file, not the device), and long paths work.
+//
+// A file is deleted only through a hold (HeldFile): the entry is taken out
+// of others' reach first and opened, the caller checks what it opened, and
+// then exactly that file is deleted or given back.
 //
 //   Directory dir;  Directory::Open("/plate", dir)          => ok
 //   dir.Entries()                                            => {{"A01.seq", false}, {"sub", true}}
@@ -22,6 +27,8 @@
 //   dir.CreateUniqueFile(".r.fasta.tidewell-", 0666, f, n)  => ok, n == ".r.fasta.tidewell-Q3x9Zk"
 //   dir.Rename(n, "r.fasta")                                 => ok
 //   dir.DeleteFile("A01.seq")                                => ok
+//   dir.HoldForDeletion("A01.seq", HoldFor::Reading, held)   => ok, held.Contents() readable
+//   dir.DeleteHeld(held)                                     => ok, A01.seq gone
 #pragma once
 
 #include <cstdint>
@@ -57,6 +64,52 @@ struct EntryInfo {
   bool ReadOnly() const { return (permissions & 0200) == 0; }  // owner write clear
 };
 
+// The private names files are held under for their deletion (POSIX): the
+// prefix, then random letters. One found in a folder was left by a clean-up
+// cut short (a power cut) between the move and the removal.
+inline constexpr std::string_view kHeldFilePrefix = ".tidewell-deleting-";
+
+enum class HoldFor {
+  Reading,  // the file's bytes are read through the hold (a link: its file's)
+  Removal,  // only the entry is removed (a link goes as a link)
+};
+
+// A file of a folder held for its deletion, from the moment it is held to
+// its deletion or its release.
+//
+// POSIX: the entry was renamed, never over another, to a private name of
+// the same folder (".tidewell-deleting-" and random letters) and opened
+// there (never through a link but for HoldFor::Reading, whose link leads to
+// what was read): a file saved anew by rename under its name meanwhile
+// takes the name and is not touched. Where the file system cannot rename
+// without replacing, the entry is opened under its own name (Moved() false),
+// and a file saved by rename between the check and the deletion could be
+// deleted unchecked (docs/reliability.md).
+// Windows: the entry is opened relative to the folder's handle for deletion,
+// never through a reparse point, sharing reading only: nobody can write,
+// rename or delete it while it is held.
+class HeldFile {
+ public:
+  // Opened for reading with HoldFor::Reading; its StateAtOpening is the
+  // file's state through the hold.
+  File &Contents() { return file_; }
+  const FileState &State() const { return file_.StateAtOpening(); }
+  // The state the entry's name gave just before the hold (by name, a link
+  // followed for HoldFor::Reading); its change time is not yet the move's.
+  const FileState &StateBefore() const { return before_; }
+  EntryKind Kind() const { return kind_; }
+  bool IsHeld() const { return file_.IsOpen(); }
+  bool Moved() const { return !aside_.empty(); }
+
+ private:
+  friend class Directory;
+  File file_;
+  FileState before_;
+  EntryKind kind_ = EntryKind::Missing;
+  std::string name_;   // its name in the folder
+  std::string aside_;  // POSIX: the private name it was moved to, if any
+};
+
 class Directory {
  public:
   Directory() = default;
@@ -77,9 +130,11 @@ class Directory {
   FileId Id() const { return id_; }
 
   // True when `other` is on the same mount as this folder: the same file
-  // system, and not a mount of some other folder (a bind mount) either.
+  // system, and not a mount of some other folder (a bind mount) either. A
+  // folder whose mount the system does not tell (neither statx nor
+  // name_to_handle_at gives its id) is on no known mount: never the same.
   bool SameMount(const Directory &other) const {
-    return id_.device == other.id_.device && mountId_ == other.mountId_;
+    return id_.device == other.id_.device && mountId_ != kUnknownMount && mountId_ == other.mountId_;
   }
 
   // Every entry but "." and "..", sorted. A listing that fails gives its
@@ -135,14 +190,33 @@ class Directory {
   // which cannot be removed as a link) is refused with code 1921.
   Status DeleteFile(const std::string &name) const;
 
+  // Holds the entry `name` for its deletion (HeldFile above). A folder is
+  // refused (EISDIR; code 5). On failure nothing is held and the entry is
+  // where it was.
+  Status HoldForDeletion(const std::string &name, HoldFor purpose, HeldFile &held) const;
+
+  // Deletes the held file (on Windows a read-only file loses the attribute
+  // first, and gets it back when the deletion is still refused). When the
+  // deletion fails the file is still held.
+  Status DeleteHeld(HeldFile &held) const;
+
+  // Lets the held file go, under its name again. When another entry took
+  // the name meanwhile, the file keeps a visible name that says it was kept
+  // (the name, ".kept-" and random letters; or the private name where even
+  // that cannot be made), given back in keptAs; otherwise keptAs is empty.
+  Status ReleaseHeld(HeldFile &held, std::string &keptAs) const;
+
  private:
+  // A mount id no mount has: the system did not tell this folder's.
+  static constexpr std::uint64_t kUnknownMount = ~std::uint64_t{0};
+
   friend class TerminationCleanup;
   friend class WorkFile;
   Status Adopt(NativeHandle fd);
 
   Descriptor fd_;
   FileId id_;
-  std::uint64_t mountId_ = 0;  // 0 where the system does not tell
+  std::uint64_t mountId_ = kUnknownMount;
 };
 
 }  // namespace tw

@@ -13,9 +13,10 @@
 //   - A lock held by another descriptor is the sharing violation, code 32;
 //     on Windows the system's own sharing violation is.
 //
-//   OpenForReading("/plate/a.seq", f)  => ok, f.Size() == 7
-//   OpenForReading("/tmp", f)          => Status{5, EISDIR}
-//   OpenForReading("/dev/zero", f)     => Status{5, "Not a regular file"}
+// Files are opened in an open folder (Directory.h):
+//   plate.OpenForReading("a.seq", f)  => ok, f.Size() == 7
+//   root.OpenForReading("tmp", f)     => Status{5, EISDIR}
+//   dev.OpenForReading("zero", f)     => Status{5, "Not a regular file"}
 #pragma once
 
 #include <cstddef>
@@ -75,7 +76,6 @@ class File {
  private:
   friend class Directory;
   friend class WorkFile;
-  friend Status OpenForReading(const std::string &path, File &file);
   // Where a half takes a disk file it has opened into a File (Windows).
   friend Status AdoptDiskFile(NativeHandle handle, File &file);
 
@@ -90,7 +90,5 @@ class File {
   FileKind kind_ = FileKind::Disk;
   FileState opened_;
 };
-
-Status OpenForReading(const std::string &path, File &file);
 
 }  // namespace tw

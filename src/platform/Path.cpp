@@ -11,4 +11,11 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
   return path;
 }
 
+std::string EntryPath(std::string_view absoluteFolder, std::string_view name) {
+  if (!absoluteFolder.empty() && absoluteFolder.back() == kPathSeparator) {
+    return std::string(absoluteFolder) + std::string(name);
+  }
+  return JoinPath(absoluteFolder, name);
+}
+
 }  // namespace tw

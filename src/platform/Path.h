@@ -46,4 +46,13 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 
 std::string AbsolutePath(std::string_view path);
 
+// The path of `name` (one entry, or a path of entries) inside a folder whose
+// path is already absolute, for messages: joined with one separator, never
+// looked up again (on Windows a name such as "nul.seq" stays a file of the
+// folder, not the device it would name in a path of its own).
+//   EntryPath("/plate", "sub/a.seq") => "/plate/sub/a.seq"
+//   EntryPath("/", "a.seq")          => "/a.seq"
+//   EntryPath("C:\\", "nul.seq")     => "C:\\nul.seq"          (Windows)
+std::string EntryPath(std::string_view absoluteFolder, std::string_view name);
+
 }  // namespace tw

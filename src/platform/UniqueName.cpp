@@ -11,9 +11,8 @@ constexpr std::string_view kDigits = "0123456789";
 
 std::string_view LettersAt(std::size_t i) { return i % 2 == 0 ? kCapitals : kDigits; }
 
-}  // namespace
-
-std::string UniqueName(std::string_view prefix, std::random_device &random) {
+template <class Random>
+std::string Named(std::string_view prefix, Random &random) {
   std::string name(prefix);
   for (std::size_t i = 0; i < kUniqueLetters; ++i) {
     const std::string_view letters = LettersAt(i);
@@ -21,6 +20,12 @@ std::string UniqueName(std::string_view prefix, std::random_device &random) {
   }
   return name;
 }
+
+}  // namespace
+
+std::string UniqueName(std::string_view prefix, std::random_device &random) { return Named(prefix, random); }
+
+std::string UniqueName(std::string_view prefix, std::mt19937_64 &random) { return Named(prefix, random); }
 
 bool IsUniqueName(std::string_view name, std::string_view prefix) {
   if (name.size() != prefix.size() + kUniqueLetters || name.substr(0, prefix.size()) != prefix) return false;

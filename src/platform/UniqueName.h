@@ -19,6 +19,11 @@ inline constexpr std::size_t kUniqueLetters = 6;
 
 std::string UniqueName(std::string_view prefix, std::random_device &random);
 
+// The same from a generator seeded once, for names made by the thousand
+// (a random_device costs tens of microseconds to make where the processor's
+// own source traps to the hypervisor).
+std::string UniqueName(std::string_view prefix, std::mt19937_64 &random);
+
 // True when name is one UniqueName could have given for prefix: the prefix
 // and exactly kUniqueLetters of its letters.
 //   IsUniqueName(".r.fasta.tidewell-Q7F2K9", ".r.fasta.tidewell-")  => true

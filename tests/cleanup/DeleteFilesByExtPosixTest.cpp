@@ -52,7 +52,7 @@ std::set<std::string> NamesIn(const std::string &folder) {
 }
 
 // Changes the tree while the walk runs: the action runs once, just before the
-// walk deletes the entry of the given name.
+// walk takes the entry of the given name for its deletion (moves it aside).
 class BeforeDeleting {
  public:
   BeforeDeleting(std::string name, std::function<void()> action) : scope_(Calls()) {
@@ -64,9 +64,10 @@ class BeforeDeleting {
  private:
   static sys::SysCalls Calls() {
     sys::SysCalls calls = sys::RealSysCalls();
-    calls.unlinkat = [](int dirfd, const char *path, int flags) {
-      if (action_ && name_ == path) std::exchange(action_, nullptr)();
-      return sys::RealSysCalls().unlinkat(dirfd, path, flags);
+    calls.renameat2 = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath,
+                         unsigned flags) {
+      if (action_ && name_ == oldpath) std::exchange(action_, nullptr)();
+      return sys::RealSysCalls().renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
     };
     return calls;
   }
@@ -210,12 +211,12 @@ TEST(DeleteFilesByExt, SubfolderThatCannotBeOpenedCountsAsDoneAndTheWalkGoesOn) 
   MakeFile(dir, "a.seq", 0644);
   MakeFile(dir, "sub/x.seq", 0644);
   MakeFile(dir, "z.seq", 0644);
-  // Opens: the folder, its listing, then "sub".
-  test::FailCall failingOpen(test::SysCall::Open, EACCES, /*nth=*/3);
+  // Opens: the folder, its listing, a.seq held for its deletion, then "sub".
+  test::FailCall failingOpen(test::SysCall::Open, EACCES, /*nth=*/4);
 
   EXPECT_TRUE(DeleteFilesByExt(dir.path(), ".seq"));
 
-  EXPECT_EQ(failingOpen.calls(), 3);
+  EXPECT_EQ(failingOpen.calls(), 5);
   EXPECT_FALSE(Exists(dir / "a.seq"));
   EXPECT_TRUE(Exists(dir / "sub/x.seq"));
   EXPECT_FALSE(Exists(dir / "z.seq"));

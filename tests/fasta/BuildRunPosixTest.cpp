@@ -95,13 +95,18 @@ TEST(BuildRun, TheResultIsOnDiskBeforeAnythingIsDeleted) {
   host.onEvent = [&](const std::string &event) { record.calls.push_back(event); };
   ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
 
+  // a.seq is moved aside under a private name, checked there, then deleted.
   std::vector<std::string> order;
   for (const std::string &call : record.calls) {
-    if (call.rfind("unlink .", 0) != 0 && call != "clear-log") order.push_back(call);
+    if (call.rfind("unlink .tidewell-deleting-", 0) == 0) {
+      order.push_back("unlink (held)");
+    } else if (call.rfind("unlink .", 0) != 0 && call != "clear-log") {
+      order.push_back(call);
+    }
   }
   EXPECT_EQ(order, (Strings{"list", "log:Building your fasta files...", "fdatasync",
                             "rename out.fasta", "fsync", "log:Waiting for delete seq files......",
-                            "unlink a.seq", "message:Done!!!"}));
+                            "move a.seq", "unlink (held)", "message:Done!!!"}));
 }
 
 TEST(BuildRun, AFolderThatCannotBeListedIsSaidSoWhereTheHostWantsIt) {

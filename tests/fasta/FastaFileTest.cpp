@@ -4,6 +4,7 @@
 
 #include "fasta/FastaFile.h"
 #include "fasta/FastaFileSupport.h"
+#include "fasta/SeqFileSupport.h"
 #include "fasta/SeqFile.h"
 #include "platform/Path.h"
 #include "support/FaultInjection.h"
@@ -18,7 +19,7 @@ using test::ReadBytes;
 void WriteRecord(FastaFile &out, const std::string &folder, const std::string &name) {
   const std::string path = JoinPath(folder, name);
   File file;
-  OpenSeqFile(path, file);
+  OpenSeqFileAt(path, file);
   WriteFastaLine(out, ">" + name);
   ReadSeqFile(file, out, path);
 }

@@ -26,7 +26,7 @@ TEST(SeqFile, AFileIsReadToTheEndItHasNotTheSizeItReported) {
   // /proc reports a size of 0 for files that hold text.
   const std::string proc = "/proc/version";
   File probe;
-  if (!OpenForReading(proc, probe).ok() || probe.Size() != 0) GTEST_SKIP() << "no " << proc;
+  if (!test::OpenForReadingAt(proc, probe).ok() || probe.Size() != 0) GTEST_SKIP() << "no " << proc;
   const std::string text = ReadBytes(proc);
   ASSERT_FALSE(text.empty());
   const Streamed streamed = Stream(dir, proc, 16);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,14 @@ struct Streamed {
   SeqFileRead read;
 };
 
+// Opens the sequence file at path as a run does: in its folder, by name.
+inline void OpenSeqFileAt(const std::string &path, File &file) {
+  const auto [folder, name] = test::FolderAndName(path);
+  Directory dir;
+  if (!Directory::Open(folder, dir).ok()) throw std::runtime_error("cannot open " + folder);
+  OpenSeqFile(dir, name, path, file);
+}
+
 // The record lines ReadSeqFile writes for the file at path.
 inline Streamed Stream(const test::TempDir &dir, const std::string &path,
                        std::size_t readBlock = kSeqBlockSize,
@@ -29,7 +38,7 @@ inline Streamed Stream(const test::TempDir &dir, const std::string &path,
   const Directory folder = test::OpenedFolder(dir.path());
   CreateFastaFile(out, folder, "out.fasta", outputBlock);
   File file;
-  OpenSeqFile(path, file);
+  OpenSeqFileAt(path, file);
   Streamed streamed;
   streamed.read = ReadSeqFile(file, out, path, readBlock);
   CloseFastaFile(out);

@@ -113,7 +113,7 @@ TEST(SeqFile, SplitAgreesWithTheModelOnEveryShortInputAndAcrossScanEdges) {
 std::string OpenFailure(const std::string &path) {
   File file;
   try {
-    OpenSeqFile(path, file);
+    OpenSeqFileAt(path, file);
   } catch (const EFOpenError &e) {
     EXPECT_FALSE(file.IsOpen());
     return e.what();
@@ -162,6 +162,7 @@ TEST(SeqFile, ANulEndsTheDataAndTheReading) {
   EXPECT_EQ(reads.calls(), 2);
   EXPECT_EQ(streamed.read.bytesRead, 8u);
   EXPECT_TRUE(streamed.read.cutAtNul);
+  EXPECT_EQ(streamed.read.fingerprint, Fingerprint::Of("AC\r\nG")) << "of what went in";
 
   // A large sparse file whose data ends at byte 5 is read one block far.
   const std::string sparse = dir.Write("sparse.seq", "ACGT\n");
@@ -170,6 +171,18 @@ TEST(SeqFile, ANulEndsTheDataAndTheReading) {
   EXPECT_EQ(cut.output, "ACGT\r\n");
   EXPECT_EQ(cut.read.bytesRead, kSeqBlockSize);
   EXPECT_TRUE(cut.read.cutAtNul);
+  EXPECT_EQ(cut.read.fingerprint, Fingerprint::Of("ACGT\n"));
+}
+
+// The fingerprint is that of the file's bytes, whatever blocks they came in.
+TEST(SeqFile, TheFingerprintIsThatOfTheBytesWhateverTheBlocks) {
+  TempDir dir;
+  const std::string bytes = "ACGT\r\nGG\nTT" + std::string(70000, 'C');
+  const std::string path = dir.Write("a.seq", bytes);
+  for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, kSeqBlockSize}) {
+    EXPECT_EQ(Stream(dir, path, block).read.fingerprint, Fingerprint::Of(bytes)) << block;
+  }
+  EXPECT_NE(Fingerprint::Of(bytes), Fingerprint::Of(bytes.substr(1)));
 }
 
 TEST(SeqFile, FilesThatCannotBeOpenedNameTheirAbsolutePath) {
@@ -194,7 +207,7 @@ TEST(SeqFile, AReadThatFailsEndsTheFileWithItsCodeAfterTheLinesBeforeIt) {
   const Directory folder = test::OpenedFolder(dir.path());
   CreateFastaFile(out, folder, "out.fasta", 1);
   File file;
-  OpenSeqFile(path, file);
+  OpenSeqFileAt(path, file);
   {
     test::FailCall io(test::SysCall::Read, test::kFaultIo, 3);
     try {
@@ -216,7 +229,7 @@ TEST(SeqFile, NoMemoryForTheBlockNamesTheFile) {
   const Directory folder = test::OpenedFolder(dir.path());
   CreateFastaFile(out, folder, "out.fasta");
   File file;
-  OpenSeqFile(path, file);
+  OpenSeqFileAt(path, file);
   try {
     ReadSeqFile(file, out, dir / "./a.seq", SIZE_MAX / 2);
     ADD_FAILURE() << "no failure";

@@ -4,7 +4,11 @@
 // promises, but never those on another mount. What stays is said in the
 // log, after "Waiting for delete seq files......". The changes are real,
 // made at a chosen moment by the test's host (the window's run).
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cleanup/DeleteFilesByExt.h"
 #include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "platform/posix/SysCalls.h"
@@ -140,6 +145,132 @@ TEST(KeptFiles, FoldersOnAnotherMountAreNotEntered) {
   EXPECT_FALSE(Exists(plate / "a.seq"));
   EXPECT_FALSE(Exists(plate / "sub/s.seq"));
   EXPECT_TRUE(plate.OutsideIsUntouched()) << "the bind-mounted folder next door keeps door.seq";
+}
+
+// A subfolder the run cannot read keeps its .seq files, and says so: in the
+// run and in the dry run, with exit status 3. The child cannot bypass the
+// permission bits, even as root.
+TEST(KeptFiles, ASubfolderThatCannotBeReadIsNamed) {
+  Plate plate;
+  plate.Write("a.seq", "ACGT\n");
+  plate.Write("locked/x.seq", "CC\n");
+  plate.Write("open/y.seq", "GG\n");
+  ::chmod((plate / "locked").c_str(), 0);
+  const std::string line = "Kept the .seq files of 1 folder that could not be read: \"" + plate.folder +
+                           "/locked\": Permission denied.\n";
+
+  const ChildResult dry = RunCli({"--dry-run", "--delete", plate.folder, "out"}, ChildLimits::PermissionBitsBind());
+  EXPECT_EQ(dry.status, 3);
+  EXPECT_EQ(dry.out, "a.seq\nWould delete:\n" + plate.folder + "/a.seq\n" + plate.folder + "/open/y.seq\n");
+  EXPECT_EQ(dry.err, line);
+
+  const ChildResult run = RunCli({"--delete", plate.folder, "out"}, ChildLimits::PermissionBitsBind());
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+  EXPECT_EQ(run.err, line);
+  ::chmod((plate / "locked").c_str(), 0755);
+  EXPECT_TRUE(Exists(plate / "locked/x.seq"));
+  EXPECT_FALSE(Exists(plate / "open/y.seq"));
+  EXPECT_FALSE(Exists(plate / "a.seq"));
+}
+
+// A subfolder removed, or swapped for a link, after the walk listed its
+// parent and before it entered it: its files are not deleted, and it is said.
+TEST(KeptFiles, ASubfolderGoneOrSwappedForALinkDuringTheCleanUpIsNamed) {
+  struct Case {
+    const char *what;
+    void (*change)(const Plate &);
+    const char *reason;
+  };
+  const Case cases[] = {
+      {"removed", [](const Plate &p) { fs::rename(p / "sub", p.root / "moved"); }, "No such file or directory"},
+      {"swapped for a link", [](const Plate &p) {
+         fs::rename(p / "sub", p.root / "moved");
+         fs::create_directory_symlink(p.root / "next", p / "sub");
+       }, "Not a directory"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Plate plate;
+    plate.Write("a.seq", "ACGT\n");
+    plate.Write("sub/s.seq", "CC\n");
+    HookedHost host(plate.folder, "out");
+    // The walk lists the folder as it starts, then takes a.seq before sub.
+    sys::SysCalls calls = sys::RealSysCalls();
+    static std::function<void()> change;
+    change = [&] { c.change(plate); };
+    calls.renameat2 = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath, unsigned flags) {
+      if (change && std::string(oldpath) == "a.seq") std::exchange(change, nullptr)();
+      return sys::RealSysCalls().renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    };
+    {
+      sys::ScopedSysCalls seam(calls);
+      EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
+    }
+    change = nullptr;
+    EXPECT_EQ(host.log.back(), "Kept the .seq files of 1 folder that could not be read: \"" + plate.folder +
+                                   "/sub\": " + c.reason + ".");
+    EXPECT_TRUE(Exists(plate.root / "moved/s.seq"));
+    EXPECT_TRUE(Exists(plate.root / "next/door.seq")) << "the link's folder untouched";
+  }
+}
+
+// Where statx gives no mount id (Linux before 5.8), the one name_to_handle_at
+// gives stands in for it; where neither gives one, no subfolder is entered.
+// In a child of the test, in a mount namespace of its own, with a folder from
+// outside bind-mounted into the plate from the same disk. The child exits
+// with what stayed: 1 for bound/door.seq, 2 for same/s.seq, 4 more when the
+// report counts 2 folders on another file system, 8 more for 1.
+int WithoutStatxMountIds(const Plate &plate, bool handlesToo) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      ::_exit(99);
+    }
+    ::mkdir((plate / "bound").c_str(), 0755);
+    if (::mount((plate.root / "next").c_str(), (plate / "bound").c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      ::_exit(99);
+    }
+    sys::SysCalls calls = sys::RealSysCalls();
+    calls.statx = [](int, const char *, int, unsigned, struct statx *) {
+      errno = ENOSYS;
+      return -1;
+    };
+    if (handlesToo) {
+      calls.nametohandle = [](int, const char *, struct file_handle *, int *, int) {
+        errno = EOPNOTSUPP;
+        return -1;
+      };
+    }
+    sys::ScopedSysCalls seam(calls);
+    Directory dir;
+    DeletionReport report;
+    DeletionRules rules;
+    if (!Directory::Open(plate.folder, dir).ok()) ::_exit(98);
+    DeleteFilesByExt(dir, ".seq", rules, report);
+    int left = (Exists(plate / "bound/door.seq") ? 1 : 0) + (Exists(plate / "same/s.seq") ? 2 : 0);
+    left += report.otherMounts == 2 ? 4 : report.otherMounts == 1 ? 8 : 0;
+    ::umount((plate / "bound").c_str());
+    ::_exit(left);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::rmdir((plate / "bound").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(KeptFiles, ABindMountIsSeenWithoutStatxMountIds) {
+  for (const bool handlesToo : {false, true}) {
+    SCOPED_TRACE(handlesToo ? "no mount id at all" : "mount ids from name_to_handle_at");
+    Plate plate;
+    plate.Write("same/s.seq", "CC\n");
+    const int left = WithoutStatxMountIds(plate, handlesToo);
+    if (left == 99) GTEST_SKIP() << "no mounts for this process";
+    // Either way the folder outside keeps its file; with no mount id the
+    // plate's own subfolder is not entered either, and is counted.
+    EXPECT_EQ(left, handlesToo ? 1 + 2 + 4 : 1 + 8);
+    EXPECT_TRUE(plate.OutsideIsUntouched());
+  }
 }
 
 }  // namespace

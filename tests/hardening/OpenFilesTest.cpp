@@ -49,10 +49,18 @@ TEST(OpenFiles, DescriptorLimitOfTheProcess) {
       // earlier result and every .seq file stay.
       EXPECT_NE(result.err.find("Too many open files."), std::string::npos) << result.err;
       EXPECT_EQ(Snapshot(plate.folder), before);
+    } else if (result.status == 3) {
+      // Room for the run, none for the subfolder: its file stays, said so.
+      EXPECT_EQ(result.err, "Kept the .seq files of 1 folder that could not be read: \"" +
+                                plate.folder + "/sub\": Too many open files.\n");
+      EXPECT_EQ(ReadBytes(plate / "out.fasta"), ExpectedFasta(records));
+      EXPECT_FALSE(Exists(plate / "a.seq"));
+      EXPECT_TRUE(Exists(plate / "sub/d.seq"));
     } else {
       EXPECT_EQ(result.status, 0) << result.err;
       EXPECT_EQ(ReadBytes(plate / "out.fasta"), ExpectedFasta(records));
       EXPECT_FALSE(Exists(plate / "a.seq"));
+      EXPECT_FALSE(Exists(plate / "sub/d.seq"));
     }
     if (limit == 4) {
       EXPECT_EQ(result.status, 2) << "no descriptor is left for the run";

@@ -33,7 +33,7 @@ TEST(File, OpenForReadingRefusesWhatIsNotARegularFile) {
   };
   for (const Case &c : cases) {
     File file;
-    const Status status = OpenForReading(c.path, file);
+    const Status status = test::OpenForReadingAt(c.path, file);
     EXPECT_EQ(status.code, c.code) << c.path;
     EXPECT_EQ(StatusText(status), c.text) << c.path;
   }
@@ -43,7 +43,7 @@ TEST(File, ReadGivesWhatIsThereUpToTheEndOfTheFile) {
   TempDir dir;
   const std::string path = dir.Write("a.seq", "ACGTGG");
   File file;
-  ASSERT_TRUE(OpenForReading(path, file).ok());
+  ASSERT_TRUE(test::OpenForReadingAt(path, file).ok());
   EXPECT_EQ(file.Size(), 6u);
   char buffer[8];
   std::size_t got = 99;

@@ -183,6 +183,11 @@ CallRecord::CallRecord() {
     record->push_back(std::string("rename ") + newpath);
     return sys::RealSysCalls().renameat(olddirfd, oldpath, newdirfd, newpath);
   };
+  table.renameat2 = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath,
+                       unsigned flags) {
+    record->push_back(std::string("move ") + oldpath);
+    return sys::RealSysCalls().renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+  };
   table.unlinkat = [](int dirfd, const char *path, int flags) {
     record->push_back(std::string("unlink ") + path);
     return sys::RealSysCalls().unlinkat(dirfd, path, flags);

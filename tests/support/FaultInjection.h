@@ -32,8 +32,10 @@ inline constexpr int kFaultBusy = EBUSY;
 #endif
 
 // Sync stands for fsync and fdatasync (FlushFileBuffers); Rename for
-// renameat (MoveFileExW, and the rename of a file through its handle); Open, on Windows, for CreateFileW and the opens
-// relative to a folder; Getdents for FindFirstFileExW and FindNextFileW.
+// renameat (MoveFileExW, and the rename of a file through its handle); Open,
+// on Windows, for CreateFileW and the opens relative to a folder; Unlink, on
+// Windows, for setting the delete disposition; Getdents for reading a
+// folder's entries through its handle.
 enum class SysCall { Open, Read, Write, Close, Unlink, Getdents, Ftruncate, Sync, Rename };
 
 class ScopedCalls;
@@ -110,11 +112,13 @@ class BeforeRename {
 };
 
 // Records, in order, the calls that decide what is on the disk: "fdatasync",
-// "fsync", "rename <new name>" and "unlink <name>", while it lives. Other
-// events can be added to the same record.
+// "fsync", "rename <new name>", "move <old name>" (renameat2) and
+// "unlink <name>", while it lives. Other events can be added to the same
+// record.
 //
 //   CallRecord record;  ... run ...
-//   record.calls  => {"fdatasync", "rename out.fasta", "fsync", "unlink a.seq"}
+//   record.calls  => {"fdatasync", "rename out.fasta", "fsync", "move a.seq",
+//                     "unlink .tidewell-deleting-Q3x9Zk"}
 class CallRecord {
  public:
   CallRecord();

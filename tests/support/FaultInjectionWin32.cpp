@@ -66,14 +66,15 @@ sys::SysCalls Faulty(SysCall call) {
       };
       break;
     case SysCall::Unlink:
-      calls.deleteFile = [](const wchar_t *path) -> BOOL { return ShouldFail() ? FALSE : Real().deleteFile(path); };
+      // The delete disposition, which deletes the file when its handle closes.
+      calls.setInformation = [](HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size) -> BOOL {
+        if (kind == FileDispositionInfo && ShouldFail()) return FALSE;
+        return Real().setInformation(handle, kind, info, size);
+      };
       break;
     case SysCall::Getdents:
-      calls.findFirstFile = [](const wchar_t *pattern, WIN32_FIND_DATAW *data) {
-        return ShouldFail() ? INVALID_HANDLE_VALUE : Real().findFirstFile(pattern, data);
-      };
-      calls.findNextFile = [](HANDLE search, WIN32_FIND_DATAW *data) -> BOOL {
-        return ShouldFail() ? FALSE : Real().findNextFile(search, data);
+      calls.queryDirectory = [](HANDLE folder, void *buffer, DWORD size) -> BOOL {
+        return ShouldFail() ? FALSE : Real().queryDirectory(folder, buffer, size);
       };
       break;
     case SysCall::Ftruncate:
@@ -89,9 +90,9 @@ sys::SysCalls Faulty(SysCall call) {
         return ShouldFail() ? FALSE : Real().moveFileEx(from, to, flags);
       };
       // The work file is renamed through its handle.
-      calls.setInformation = [](HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size) -> BOOL {
+      calls.ntSetInformation = [](HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size) -> BOOL {
         if (kind == FileRenameInformation && ShouldFail()) return FALSE;
-        return Real().setInformation(file, kind, info, size);
+        return Real().ntSetInformation(file, kind, info, size);
       };
       break;
   }

@@ -37,6 +37,19 @@ void WriteBytes(const std::string &path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::pair<std::string, std::string> FolderAndName(const std::string &path) {
+  const std::size_t cut = path.find_last_of(kPathSeparator);
+  if (cut == std::string::npos) return {".", path};
+  return {cut == 0 ? path.substr(0, 1) : path.substr(0, cut), path.substr(cut + 1)};
+}
+
+Status OpenForReadingAt(const std::string &path, File &file) {
+  const auto [folder, name] = FolderAndName(path);
+  Directory dir;
+  const Status status = Directory::Open(folder, dir);
+  return status.ok() ? dir.OpenForReading(name, file) : status;
+}
+
 Directory OpenedFolder(const std::string &path) {
   Directory dir;
   EXPECT_TRUE(Directory::Open(path, dir).ok()) << path;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "platform/Directory.h"
@@ -49,5 +50,15 @@ void SetReadOnly(const std::string &path, bool readOnly);
 // The folder at path, opened as a run holds it; a failure to open it fails
 // the test.
 Directory OpenedFolder(const std::string &path);
+
+// Opens the file at path for reading as a run does: its folder first, then
+// the file by its name in that folder. A folder that cannot be opened gives
+// its own status.
+//   OpenForReadingAt("/plate/a.seq", file)  => dir "/plate", then "a.seq" in it
+Status OpenForReadingAt(const std::string &path, File &file);
+
+// The last separator of a path: the folder before it, the name after it.
+//   FolderAndName("/plate/a.seq") => {"/plate", "a.seq"},  ("/dev") => {"/", "dev"}
+std::pair<std::string, std::string> FolderAndName(const std::string &path);
 
 }  // namespace tw::test

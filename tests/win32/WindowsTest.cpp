@@ -4,6 +4,7 @@
 // UTF-16, paths past MAX_PATH, a chosen folder that cannot be renamed.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,11 +14,13 @@
 #include "cleanup/DeleteFilesByExt.h"
 #include "fasta/BuildRun.h"
 #include "support/FakeHost.h"
+#include "support/HookedHost.h"
 #include "fasta/FastaFile.h"
 #include "fasta/FastaFileSupport.h"
 #include "platform/Directory.h"
 #include "platform/Path.h"
 #include "platform/Termination.h"
+#include "platform/win32/SysCalls.h"
 #include "platform/win32/Wide.h"
 #include "support/ChildCli.h"
 #include "support/SystemTexts.h"
@@ -129,6 +132,73 @@ TEST(Windows, AFileHeldWithoutDeleteSharingStopsTheCleanUpAndKeepsItsAttribute) 
   EXPECT_FALSE(Exists(dir / "sub/a.seq"));
   EXPECT_TRUE(IsReadOnly(held)) << "the attribute comes back when the file stays";
   EXPECT_TRUE(Exists(dir / "sub/c.seq")) << "the first refused deletion ends the walk";
+}
+
+// A .seq file of the chosen folder rewritten with its size and its time
+// kept stays: its bytes are read again through the handle that would
+// delete it, and are not those that went into the result.
+TEST(Windows, AFileRewrittenWithItsSizeAndTimeKeptStays) {
+  TempDir dir;
+  const std::string a = dir.Write("a.seq", "ACGT\n");
+  dir.Write("b.seq", "GG\n");
+  test::HookedHost host(dir.path(), "out");
+  host.ChangeAt(2, [&] {  // a.seq has been read
+    const HANDLE file = ::CreateFileW(win32::LongPath(a).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILE_BASIC_INFO times;
+    ASSERT_TRUE(::GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times));
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(file, "TGCA\n", 5, &written, nullptr));
+    ASSERT_TRUE(::SetFileInformationByHandle(file, FileBasicInfo, &times, sizeof times));
+    ::CloseHandle(file);
+  });
+  ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n>b.seq\r\nGG\r\n");
+  EXPECT_EQ(ReadBytes(a), "TGCA\n");
+  EXPECT_FALSE(Exists(dir / "b.seq"));
+  EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
+}
+
+// Runs an action once, as the clean-up is about to delete the file it holds.
+struct BeforeTheDisposition {
+  static inline std::function<void()> action;
+  BeforeTheDisposition() : scope(Calls()) {}
+  ~BeforeTheDisposition() { action = nullptr; }
+  static win32::sys::SysCalls Calls() {
+    win32::sys::SysCalls calls = win32::sys::RealSysCalls();
+    calls.setInformation = [](HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size) {
+      if (kind == FileDispositionInfo && action) std::exchange(action, nullptr)();
+      return win32::sys::RealSysCalls().setInformation(handle, kind, info, size);
+    };
+    return calls;
+  }
+  win32::sys::ScopedSysCalls scope;
+};
+
+// While the clean-up holds a file to delete it, no program can write it or
+// save another file over it by rename: the file deleted is the one checked,
+// and a file saved anew at that moment stays under its own name.
+TEST(Windows, NothingCanWriteOrReplaceAFileHeldForItsDeletion) {
+  TempDir dir;
+  const std::string a = dir.Write("a.seq", "ACGT\n");
+  const std::string saved = dir.Write("a.seq.new", "TGCA\n");
+  test::HookedHost host(dir.path(), "out");
+  bool replaced = true;
+  bool written = true;
+  BeforeTheDisposition hook;
+  BeforeTheDisposition::action = [&] {
+    replaced = ::MoveFileExW(win32::LongPath(saved).c_str(), win32::LongPath(a).c_str(), MOVEFILE_REPLACE_EXISTING);
+    const HANDLE writer = ::CreateFileW(win32::LongPath(a).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    written = writer != INVALID_HANDLE_VALUE;
+    if (written) ::CloseHandle(writer);
+  };
+  ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+  EXPECT_FALSE(replaced) << "a file renamed over the held one";
+  EXPECT_FALSE(written) << "the held file opened for writing";
+  EXPECT_FALSE(Exists(a));
+  EXPECT_EQ(ReadBytes(saved), "TGCA\n");
 }
 
 TEST(Windows, ADeviceNameResultIsWrittenThroughAndNeverLeadsToTheDeletion) {

@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -19,6 +21,9 @@ namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
+// What a held file that could not have its name back is called instead.
+constexpr std::string_view kKeptInfix = ".kept-";
+
 bool IsDot(const char *name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -31,22 +36,49 @@ EntryKind KindOf(mode_t mode) {
   return EntryKind::Other;
 }
 
+// The mount a folder is on: statx's mount id, or, on kernels before 5.8,
+// the one name_to_handle_at gives; kUnknown where neither does.
+std::uint64_t MountIdOf(int fd, std::uint64_t unknown) {
+  const sys::SysCalls &sys = sys::Sys();
+  struct statx stx;
+  if (sys.statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) == 0 && (stx.stx_mask & STATX_MNT_ID) != 0) {
+    return stx.stx_mnt_id;
+  }
+  alignas(struct file_handle) unsigned char buffer[sizeof(struct file_handle) + MAX_HANDLE_SZ];
+  auto *handle = reinterpret_cast<struct file_handle *>(buffer);
+  handle->handle_bytes = MAX_HANDLE_SZ;
+  int mountId = 0;
+  if (sys.nametohandle(fd, "", handle, &mountId, AT_EMPTY_PATH) == 0) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(mountId));
+  }
+  return unknown;
+}
+
+// The letters of held files' private names: from one generator, seeded
+// once from the system's randomness.
+std::mt19937_64 &HoldNames() {
+  static thread_local std::mt19937_64 random = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+  }();
+  return random;
+}
+
+// Renames within one folder, never over an entry (EEXIST then).
+int RenameNoReplace(int dirfd, const std::string &from, const std::string &to) {
+  return sys::Sys().renameat2(dirfd, from.c_str(), dirfd, to.c_str(), RENAME_NOREPLACE);
+}
+
 }  // namespace
 
 Status Directory::Adopt(int fd) {
+  Descriptor owned(fd);
   struct stat st;
-  if (sys::Sys().fstat(fd, &st) != 0) {
-    const Status status = StatusFromErrno(errno);
-    sys::Sys().close(fd);
-    return status;
-  }
-  fd_.Reset(fd);
+  if (sys::Sys().fstat(fd, &st) != 0) return StatusFromErrno(errno);
   id_ = posix::IdOf(st);
-  struct statx stx;
-  mountId_ = sys::Sys().statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &stx) == 0 &&
-                     (stx.stx_mask & STATX_MNT_ID) != 0
-                 ? stx.stx_mnt_id
-                 : 0;
+  mountId_ = MountIdOf(fd, kUnknownMount);
+  fd_ = std::move(owned);
   return Status::Ok();
 }
 
@@ -75,7 +107,8 @@ Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry
   entries.clear();
   if (!fd_.IsOpen()) return {kErrInvalidHandle, EBADF, nullptr};
   // Read from the start, whatever an earlier listing left behind.
-  const int fd = sys::Sys().openat(fd_.Get(), ".", kDirFlags, 0);
+  const Descriptor listing(sys::Sys().openat(fd_.Get(), ".", kDirFlags, 0));
+  const int fd = listing.Get();
   if (fd < 0) return StatusFromErrno(errno);
 
   Status status;
@@ -100,7 +133,6 @@ Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry
       entries.push_back(DirEntry{d->d_name, isFolder});
     }
   }
-  sys::Sys().close(fd);
   return status;
 }
 
@@ -171,7 +203,8 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
 Status Directory::CheckNotLocked(const std::string &name) const {
   const sys::SysCalls &sys = sys::Sys();
   const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = sys.openat(fd_.Get(), name.c_str(), flags, 0);
+  const Descriptor owned(sys.openat(fd_.Get(), name.c_str(), flags, 0));
+  const int fd = owned.Get();
   if (fd < 0) return Status::Ok();
   struct stat st;
   struct flock lock = {};
@@ -179,7 +212,6 @@ Status Directory::CheckNotLocked(const std::string &name) const {
   lock.l_whence = SEEK_SET;
   const bool locked = sys.fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                       sys.getlock(fd, &lock) == 0 && lock.l_type != F_UNLCK;
-  sys.close(fd);
   if (locked) return {kErrSharingViolation, 0, posix::kLockedText};
   return Status::Ok();
 }
@@ -203,6 +235,76 @@ Status Directory::Sync() const { return posix::SyncDescriptor(sys::Sys().fsync, 
 Status Directory::DeleteFile(const std::string &name) const {
   if (sys::Sys().unlinkat(fd_.Get(), name.c_str(), 0) == 0) return Status::Ok();
   return StatusFromErrno(errno);
+}
+
+Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, HeldFile &held) const {
+  const sys::SysCalls &sys = sys::Sys();
+  held = HeldFile();
+  struct stat st;
+  const int statFlags = purpose == HoldFor::Reading ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (sys.fstatat(fd_.Get(), name.c_str(), &st, statFlags) != 0) return StatusFromErrno(errno);
+  if (S_ISDIR(st.st_mode)) return {kErrAccessDenied, EISDIR, nullptr};
+  held.before_ = posix::StateOf(st);
+  held.name_ = name;
+
+  // Out of reach under a private name first: whatever takes the name from
+  // now on is another entry, and stays.
+  for (int attempt = 0; attempt < 100 && held.aside_.empty(); ++attempt) {
+    const std::string aside = UniqueName(kHeldFilePrefix, HoldNames());
+    if (RenameNoReplace(fd_.Get(), name, aside) == 0) {
+      held.aside_ = aside;
+    } else if (errno == EINVAL || errno == ENOSYS) {
+      break;  // the file system cannot rename without replacing: held by its name
+    } else if (errno != EEXIST) {
+      return StatusFromErrno(errno);
+    }
+  }
+
+  const std::string &at = held.Moved() ? held.aside_ : name;
+  const int flags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY |
+                    (purpose == HoldFor::Reading ? O_RDONLY | O_NONBLOCK : O_PATH);
+  Descriptor fd(sys.openat(fd_.Get(), at.c_str(), flags, 0));
+  // A link, for reading, leads to what was read through it.
+  if (!fd.IsOpen() && errno == ELOOP && purpose == HoldFor::Reading) {
+    fd.Reset(sys.openat(fd_.Get(), at.c_str(), flags & ~O_NOFOLLOW, 0));
+  }
+  Status status = fd.IsOpen() ? Status::Ok() : StatusFromErrno(errno);
+  if (status.ok() && sys.fstat(fd.Get(), &st) != 0) status = StatusFromErrno(errno);
+  if (!status.ok()) {
+    std::string keptAs;
+    ReleaseHeld(held, keptAs);
+    return status;
+  }
+  held.kind_ = KindOf(st.st_mode);
+  held.file_.Adopt(fd.Release(), FileKind::Disk, posix::StateOf(st));
+  return Status::Ok();
+}
+
+Status Directory::DeleteHeld(HeldFile &held) const {
+  const std::string &at = held.Moved() ? held.aside_ : held.name_;
+  if (sys::Sys().unlinkat(fd_.Get(), at.c_str(), 0) != 0) return StatusFromErrno(errno);
+  held = HeldFile();
+  return Status::Ok();
+}
+
+Status Directory::ReleaseHeld(HeldFile &held, std::string &keptAs) const {
+  keptAs.clear();
+  const HeldFile released = std::move(held);
+  held = HeldFile();
+  if (!released.Moved()) return Status::Ok();
+  if (RenameNoReplace(fd_.Get(), released.aside_, released.name_) == 0) return Status::Ok();
+  // Its name was taken meanwhile (a file saved anew by rename): both stay.
+  int err = errno;
+  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+    const std::string kept = UniqueName(released.name_ + std::string(kKeptInfix), HoldNames());
+    if (RenameNoReplace(fd_.Get(), released.aside_, kept) == 0) {
+      keptAs = kept;
+      return Status::Ok();
+    }
+    err = errno;
+  }
+  keptAs = released.aside_;  // no other name could be made: it stays where it is
+  return err == ENAMETOOLONG || err == EEXIST ? Status::Ok() : StatusFromErrno(err);
 }
 
 }  // namespace tw

@@ -16,8 +16,10 @@ FileId IdOf(const struct stat &st) {
 }
 
 FileState StateOf(const struct stat &st) {
-  return FileState{IdOf(st), static_cast<std::uint64_t>(st.st_size),
-                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  const auto ns = [](const struct timespec &t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  };
+  return FileState{IdOf(st), static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 Status Lock(int fd, short type) {
@@ -67,16 +69,6 @@ Status OpenForReadingAt(int dirfd, const std::string &path, int &fd, struct stat
 }
 
 }  // namespace posix
-
-Status OpenForReading(const std::string &path, File &file) {
-  file = File();
-  int fd = -1;
-  struct stat st;
-  const Status status = posix::OpenForReadingAt(AT_FDCWD, path, fd, st);
-  if (!status.ok()) return status;
-  file.Adopt(fd, FileKind::Disk, posix::StateOf(st));
-  return Status::Ok();
-}
 
 Status File::Write(const char *data, std::size_t size) {
   while (size > 0) {

@@ -50,6 +50,12 @@ const SysCalls kReal = {
       return ::linkat(olddirfd, oldpath, newdirfd, newpath, flags);
     },
     [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); },
+    [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath, unsigned flags) {
+      return ::renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    },
+    [](int dirfd, const char *path, struct file_handle *handle, int *mountId, int flags) {
+      return ::name_to_handle_at(dirfd, path, handle, mountId, flags);
+    },
 };
 
 const SysCalls *current = &kReal;

@@ -46,6 +46,10 @@ struct SysCalls {
   int (*syncrange)(int fd, off_t offset, off_t count, unsigned flags);  // sync_file_range
   int (*linkat)(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, int flags);
   int (*fchown)(int fd, uid_t owner, gid_t group);
+  // renameat2: RENAME_NOREPLACE, where the file system can.
+  int (*renameat2)(int olddirfd, const char *oldpath, int newdirfd, const char *newpath, unsigned flags);
+  // name_to_handle_at, for the mount id where statx gives none (Linux before 5.8).
+  int (*nametohandle)(int dirfd, const char *path, struct file_handle *handle, int *mountId, int flags);
 };
 
 // The table in force.

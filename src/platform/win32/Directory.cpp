@@ -1,5 +1,6 @@
 #include "platform/Directory.h"
 
+#include <cstdint>
 #include <random>
 #include <utility>
 #include <vector>
@@ -23,14 +24,14 @@ constexpr ACCESS_MASK kFolderAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES
 constexpr ULONG kFolderShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The attributes SetFileAttributesW takes.
-constexpr DWORD kSettable = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
-                            FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM |
-                            FILE_ATTRIBUTE_TEMPORARY;
+// A file held for its deletion: removable, its attributes readable and
+// settable (the read-only one is cleared through the handle).
+constexpr ACCESS_MASK kRemovalAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE;
+// Opened as itself, never through a reparse point, a file or not.
+constexpr ULONG kEntryOptions = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT;
 
-bool IsDot(const wchar_t *name) {
-  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
+// The room for one batch of a folder's entries.
+constexpr DWORD kListingBytes = 64 * 1024;
 
 bool IsMissing(const Status &status) {
   return status.code == ERROR_FILE_NOT_FOUND || status.code == ERROR_PATH_NOT_FOUND;
@@ -55,7 +56,8 @@ std::string DeviceOf(std::string_view name) {
 }
 
 // The path of an entry of the folder as the folder's handle places it now:
-// for the calls Windows offers by path only.
+// for the one call that Windows offers by path only with write-through
+// (MoveFileExW, for the result).
 Status PathIn(HANDLE folder, std::string_view name, std::wstring &path) {
   Status status;
   const std::wstring folderPath = win32::FinalPath(folder, status);
@@ -63,16 +65,11 @@ Status PathIn(HANDLE folder, std::string_view name, std::wstring &path) {
   return status;
 }
 
-// The attributes of an entry, never through a reparse point.
-Status AttributesOf(HANDLE folder, std::string_view name, DWORD &attributes) {
+// Opens an entry of the folder as itself (never through a reparse point).
+Status OpenEntry(HANDLE folder, std::string_view name, ACCESS_MASK access, ULONG share, Descriptor &entry) {
   HANDLE handle = nullptr;
-  Status status = win32::OpenRelative(folder, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, FILE_OPEN,
-                                      FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, handle);
-  if (!status.ok()) return status;
-  BY_HANDLE_FILE_INFORMATION info;
-  status = win32::Describe(handle, info);
-  win32::sys::Sys().closeHandle(handle);
-  if (status.ok()) attributes = info.dwFileAttributes;
+  const Status status = win32::OpenRelative(folder, name, access, share, FILE_OPEN, kEntryOptions, handle);
+  entry.Reset(handle);
   return status;
 }
 
@@ -88,38 +85,74 @@ Status PathOnVolume(HANDLE handle, std::wstring &path) {
   return Status::Ok();
 }
 
-// Refuses (1921) an entry that opens as a file elsewhere: a link the system
-// resolves on its own, as Wine does with a Unix symbolic link, whose
-// deletion by path would remove the file it leads to instead of the link.
-// A link Windows itself made opens as itself and passes.
-Status CheckOpensAsItself(HANDLE folder, std::string_view name) {
+// Refuses (1921) an entry opened as `opened` that is a file elsewhere: a
+// link the system resolves on its own, as Wine does with a Unix symbolic
+// link, whose deletion would remove the file it leads to instead of the
+// link. A link Windows itself made opens as itself and passes.
+Status CheckOpensAsItself(HANDLE folder, HANDLE opened, std::string_view name) {
   std::wstring folderPath;
+  std::wstring openedPath;
   Status status = PathOnVolume(folder, folderPath);
-  if (!status.ok()) return status;
-  HANDLE handle = nullptr;
-  status = win32::OpenRelative(folder, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, FILE_OPEN,
-                               FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, handle);
-  if (!status.ok()) return status;
-  std::wstring opened;
-  status = PathOnVolume(handle, opened);
-  win32::sys::Sys().closeHandle(handle);
+  if (status.ok()) status = PathOnVolume(opened, openedPath);
   if (!status.ok()) return status;
   const std::wstring expected = win32::ChildPath(folderPath, name);
-  if (::CompareStringOrdinal(opened.c_str(), static_cast<int>(opened.size()), expected.c_str(),
+  if (::CompareStringOrdinal(openedPath.c_str(), static_cast<int>(openedPath.size()), expected.c_str(),
                              static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL) {
     return StatusOf(ERROR_CANT_RESOLVE_FILENAME);
   }
   return Status::Ok();
 }
 
-DWORD WithoutReadOnly(DWORD attributes) {
-  const DWORD kept = attributes & kSettable & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
-  return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
+// The attributes of an open entry; the times left at 0, which a later
+// SetFileInformationByHandle takes as "unchanged".
+Status BasicInfoOf(HANDLE handle, FILE_BASIC_INFO &info) {
+  if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &info, sizeof info)) return LastErrorStatus();
+  info.CreationTime.QuadPart = info.LastAccessTime.QuadPart = 0;
+  info.LastWriteTime.QuadPart = info.ChangeTime.QuadPart = 0;
+  return Status::Ok();
+}
+
+Status SetAttributes(HANDLE handle, FILE_BASIC_INFO info, DWORD attributes) {
+  info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+  if (win32::sys::Sys().setInformation(handle, FileBasicInfo, &info, sizeof info)) return Status::Ok();
+  return LastErrorStatus();
+}
+
+// Sets the delete disposition of an open entry: it goes when its last
+// handle closes. A file whose read-only attribute alone refuses it loses
+// the attribute, through the same handle, and gets it back when it still
+// cannot go.
+Status MarkForDeletion(HANDLE handle) {
+  const win32::sys::SysCalls &sys = win32::sys::Sys();
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  if (sys.setInformation(handle, FileDispositionInfo, &disposition, sizeof disposition)) return Status::Ok();
+  const Status status = LastErrorStatus();
+  FILE_BASIC_INFO info;
+  if (status.code != ERROR_ACCESS_DENIED || !BasicInfoOf(handle, info).ok() ||
+      (info.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0) {
+    return status;
+  }
+  const DWORD attributes = info.FileAttributes;
+  if (!SetAttributes(handle, info, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)).ok()) return status;
+  if (sys.setInformation(handle, FileDispositionInfo, &disposition, sizeof disposition)) return Status::Ok();
+  const Status refused = LastErrorStatus();
+  SetAttributes(handle, info, attributes);  // it stays as it was
+  return refused;
+}
+
+EntryKind KindOf(const BY_HANDLE_FILE_INFORMATION &info, HANDLE handle) {
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return EntryKind::Link;
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Folder;
+  const DWORD type = ::GetFileType(handle);
+  if (type == FILE_TYPE_DISK) return EntryKind::File;
+  if (type == FILE_TYPE_CHAR) return EntryKind::CharDevice;
+  return EntryKind::Other;
 }
 
 }  // namespace
 
 Status Directory::Adopt(NativeHandle fd) {
+  Descriptor owned(fd);
   BY_HANDLE_FILE_INFORMATION info;
   Status status = win32::Describe(fd, info);
   // A file where a folder was wanted is the path not found, as creating a
@@ -127,11 +160,8 @@ Status Directory::Adopt(NativeHandle fd) {
   if (status.ok() && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     status = {kErrPathNotFound, ERROR_DIRECTORY, nullptr};
   }
-  if (!status.ok()) {
-    win32::sys::Sys().closeHandle(fd);
-    return status;
-  }
-  fd_.Reset(fd);
+  if (!status.ok()) return status;
+  fd_ = std::move(owned);
   id_ = win32::IdOf(info);
   mountId_ = 0;  // a mounted volume is a reparse point, never entered
   return Status::Ok();
@@ -149,16 +179,15 @@ Status Directory::Open(const std::string &path, Directory &dir) {
 Status Directory::OpenSubfolder(const std::string &name, Directory &sub) const {
   sub.Close();
   HANDLE handle = nullptr;
-  const Status status = win32::OpenRelative(
-      fd_.Get(), name, kFolderAccess, kFolderShare, FILE_OPEN,
-      FILE_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, handle);
+  const Status status = win32::OpenRelative(fd_.Get(), name, kFolderAccess, kFolderShare, FILE_OPEN,
+                                            FILE_DIRECTORY_FILE | kEntryOptions, handle);
   if (!status.ok()) return status;
+  Descriptor owned(handle);
   BY_HANDLE_FILE_INFORMATION info;
   if (win32::Describe(handle, info).ok() && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    win32::sys::Sys().closeHandle(handle);
     return StatusOf(ERROR_CANT_RESOLVE_FILENAME);
   }
-  return sub.Adopt(handle);
+  return sub.Adopt(owned.Release());
 }
 
 Status Directory::Duplicate(Directory &copy) const {
@@ -174,32 +203,37 @@ Status Directory::Duplicate(Directory &copy) const {
 Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const {
   entries.clear();
   if (!fd_.IsOpen()) return StatusOf(ERROR_INVALID_HANDLE);
-  std::wstring pattern;
-  Status status = PathIn(fd_.Get(), "*", pattern);
+  // A fresh open of the folder itself (no name, relative to its handle):
+  // its listing starts at the first entry, whatever an earlier one read.
+  Descriptor listing;
+  HANDLE handle = nullptr;
+  Status status = win32::OpenRelative(fd_.Get(), "", FILE_LIST_DIRECTORY | SYNCHRONIZE, kShareAll, FILE_OPEN,
+                                      FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle);
+  listing.Reset(handle);
   if (!status.ok()) return status;
 
-  const win32::sys::SysCalls &sys = win32::sys::Sys();
-  WIN32_FIND_DATAW data;
-  const HANDLE search = sys.findFirstFile(pattern.c_str(), &data);
-  if (search == INVALID_HANDLE_VALUE) {
-    status = LastErrorStatus();
-    return status.code == ERROR_FILE_NOT_FOUND ? Status::Ok() : status;
+  std::vector<std::uint64_t> buffer(kListingBytes / sizeof(std::uint64_t));  // aligned for the records
+  while (win32::sys::Sys().queryDirectory(listing.Get(), buffer.data(), kListingBytes)) {
+    const auto *bytes = reinterpret_cast<const char *>(buffer.data());
+    for (DWORD offset = 0;;) {
+      const auto *info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO *>(bytes + offset);
+      const std::wstring_view wide(info->FileName, info->FileNameLength / sizeof(wchar_t));
+      // A reparse point (a link, a junction, a mounted volume) is never a
+      // folder of the walk's.
+      const bool isFolder = (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                            (info->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+      if (wide != L"." && wide != L"..") {
+        std::string name = win32::Narrow(wide);
+        if (std::string_view(name).substr(0, prefix.size()) == prefix) {
+          entries.push_back(DirEntry{std::move(name), isFolder});
+        }
+      }
+      if (info->NextEntryOffset == 0) break;
+      offset += info->NextEntryOffset;
+    }
   }
-  do {
-    if (IsDot(data.cFileName)) continue;
-    // A reparse point (a link, a junction, a mounted volume) is never a
-    // folder of the walk's.
-    const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                          (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    // The search's own pattern would also match short names and ignore
-    // case; the prefix is matched here, byte for byte.
-    std::string name = win32::Narrow(data.cFileName);
-    if (std::string_view(name).substr(0, prefix.size()) != prefix) continue;
-    entries.push_back(DirEntry{std::move(name), isFolder});
-  } while (sys.findNextFile(search, &data));
   const DWORD end = ::GetLastError();
   if (end != ERROR_NO_MORE_FILES) status = StatusOf(end);
-  ::FindClose(search);
   return status;
 }
 
@@ -214,28 +248,17 @@ Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followL
   const ULONG options = FILE_SYNCHRONOUS_IO_NONALERT | (followLink ? 0 : FILE_OPEN_REPARSE_POINT);
   Status status = win32::OpenRelative(fd_.Get(), name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, FILE_OPEN,
                                       options, handle);
+  const Descriptor entry(handle);
   if (!status.ok()) return IsMissing(status) ? Status::Ok() : status;
   BY_HANDLE_FILE_INFORMATION data;
   status = win32::Describe(handle, data);
-  if (status.ok()) {
-    const DWORD attributes = data.dwFileAttributes;
-    const DWORD type = ::GetFileType(handle);
-    if (!followLink && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-      info.kind = EntryKind::Link;
-    } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      info.kind = EntryKind::Folder;
-    } else if (type == FILE_TYPE_DISK) {
-      info.kind = EntryKind::File;
-    } else if (type == FILE_TYPE_CHAR) {
-      info.kind = EntryKind::CharDevice;
-    } else {
-      info.kind = EntryKind::Other;
-    }
-    info.permissions = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
-    info.state = win32::StateOf(data);
-  }
-  win32::sys::Sys().closeHandle(handle);
-  return status;
+  if (!status.ok()) return status;
+  // Followed, a link is what it leads to, whatever its own attribute says.
+  if (followLink) data.dwFileAttributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_REPARSE_POINT);
+  info.kind = KindOf(data, handle);
+  info.permissions = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
+  info.state = win32::StateOf(data);
+  return Status::Ok();
 }
 
 Status Directory::OpenForReading(const std::string &name, File &file) const {
@@ -276,11 +299,9 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
   const HANDLE handle = win32::sys::Sys().createFile(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                                      OPEN_EXISTING, 0);
   if (handle == INVALID_HANDLE_VALUE) return LastErrorStatus();
-  if (::GetFileType(handle) != FILE_TYPE_CHAR) {
-    win32::sys::Sys().closeHandle(handle);
-    return {kErrAccessDenied, 0, win32::kNotRegularText};
-  }
-  file.Adopt(handle, FileKind::Char, FileState());
+  Descriptor owned(handle);
+  if (::GetFileType(handle) != FILE_TYPE_CHAR) return {kErrAccessDenied, 0, win32::kNotRegularText};
+  file.Adopt(owned.Release(), FileKind::Char, FileState());
   return Status::Ok();
 }
 
@@ -290,18 +311,22 @@ Status Directory::CheckNotLocked(const std::string &name) const {
   HANDLE handle = nullptr;
   const Status status = win32::OpenRelative(
       fd_.Get(), name, GENERIC_READ | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_OPEN,
-      FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, handle);
-  if (status.ok()) win32::sys::Sys().closeHandle(handle);
+      FILE_NON_DIRECTORY_FILE | kEntryOptions, handle);
+  const Descriptor entry(handle);
   if (status.code == ERROR_SHARING_VIOLATION) return status;
   return Status::Ok();
 }
 
 void Directory::ClearReadOnly(const std::string &name) const {
-  DWORD attributes = 0;
-  if (!AttributesOf(fd_.Get(), name, attributes).ok()) return;
+  Descriptor entry;
+  FILE_BASIC_INFO info;
+  if (!OpenEntry(fd_.Get(), name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE, kShareAll, entry).ok() ||
+      !BasicInfoOf(entry.Get(), info).ok()) {
+    return;
+  }
+  const DWORD attributes = info.FileAttributes;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return;
-  std::wstring path;
-  if (PathIn(fd_.Get(), name, path).ok()) win32::sys::Sys().setFileAttributes(path.c_str(), WithoutReadOnly(attributes));
+  SetAttributes(entry.Get(), info, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 }
 
 Status Directory::Rename(const std::string &from, const std::string &to) const {
@@ -320,25 +345,44 @@ Status Directory::Rename(const std::string &from, const std::string &to) const {
 Status Directory::Sync() const { return Status::Ok(); }
 
 Status Directory::DeleteFile(const std::string &name) const {
-  const win32::sys::SysCalls &sys = win32::sys::Sys();
-  std::wstring path;
-  Status status = PathIn(fd_.Get(), name, path);
-  if (status.ok()) status = CheckOpensAsItself(fd_.Get(), name);
-  if (!status.ok()) return status;
-  if (sys.deleteFile(path.c_str())) return Status::Ok();
-  status = LastErrorStatus();
-  DWORD attributes = 0;
-  if (status.code != ERROR_ACCESS_DENIED || !AttributesOf(fd_.Get(), name, attributes).ok()) return status;
-  // A link to a folder goes as a link, as on POSIX.
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    return sys.removeDirectory(path.c_str()) ? Status::Ok() : LastErrorStatus();
-  }
-  if ((attributes & FILE_ATTRIBUTE_READONLY) == 0 || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return status;
-  if (!sys.setFileAttributes(path.c_str(), WithoutReadOnly(attributes))) return status;
-  if (sys.deleteFile(path.c_str())) return Status::Ok();
-  status = LastErrorStatus();
-  sys.setFileAttributes(path.c_str(), attributes & kSettable);  // it stays as it was
+  // Shared as a deletion by path would be: a file others hold open with
+  // delete sharing (the run's own work file) can go.
+  Descriptor entry;
+  Status status = OpenEntry(fd_.Get(), name, kRemovalAccess, kShareAll, entry);
+  if (status.ok()) status = CheckOpensAsItself(fd_.Get(), entry.Get(), name);
+  if (status.ok()) status = MarkForDeletion(entry.Get());
   return status;
+}
+
+Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, HeldFile &held) const {
+  held = HeldFile();
+  // Sharing reading only: nobody writes, renames or deletes it meanwhile.
+  const ACCESS_MASK access = kRemovalAccess | (purpose == HoldFor::Reading ? FILE_READ_DATA : 0);
+  Descriptor entry;
+  Status status = OpenEntry(fd_.Get(), name, access, FILE_SHARE_READ, entry);
+  if (status.ok()) status = CheckOpensAsItself(fd_.Get(), entry.Get(), name);
+  BY_HANDLE_FILE_INFORMATION info;
+  if (status.ok()) status = win32::Describe(entry.Get(), info);
+  if (!status.ok()) return status;
+  held.kind_ = KindOf(info, entry.Get());
+  if (held.kind_ == EntryKind::Folder) return StatusOf(ERROR_ACCESS_DENIED);
+  held.name_ = name;
+  held.before_ = win32::StateOf(info);
+  held.file_.Adopt(entry.Release(), FileKind::Disk, held.before_);
+  return Status::Ok();
+}
+
+Status Directory::DeleteHeld(HeldFile &held) const {
+  const Status status = MarkForDeletion(held.file_.fd_.Get());
+  if (!status.ok()) return status;
+  held = HeldFile();  // the file goes as its handle closes
+  return Status::Ok();
+}
+
+Status Directory::ReleaseHeld(HeldFile &held, std::string &keptAs) const {
+  keptAs.clear();
+  held = HeldFile();  // it never left its name
+  return Status::Ok();
 }
 
 }  // namespace tw

@@ -66,18 +66,6 @@ Status AdoptDiskFile(NativeHandle handle, File &file) {
   return Status::Ok();
 }
 
-Status OpenForReading(const std::string &path, File &file) {
-  file = File();
-  // Shared for reading only: a file another program holds open for
-  // writing is the sharing violation (32). A folder is refused by the
-  // system itself (5).
-  const std::wstring wide = win32::LongPath(path);
-  const HANDLE handle = win32::sys::Sys().createFile(wide.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-  if (handle == INVALID_HANDLE_VALUE) return win32::LastErrorStatus();
-  return AdoptDiskFile(handle, file);
-}
-
 Status File::Write(const char *data, std::size_t size) {
   while (size > 0) {
     const DWORD chunk = static_cast<DWORD>(std::min(size, win32::kMaxChunk));

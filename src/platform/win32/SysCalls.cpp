@@ -45,14 +45,12 @@ const SysCalls kReal = {
     [](HANDLE file) { return ::FlushFileBuffers(file); },
     [](HANDLE file) { return ::SetEndOfFile(file); },
     [](const wchar_t *from, const wchar_t *to, DWORD flags) { return ::MoveFileExW(from, to, flags); },
-    [](const wchar_t *path) { return ::DeleteFileW(path); },
-    [](const wchar_t *path) { return ::RemoveDirectoryW(path); },
-    [](const wchar_t *path, DWORD attributes) { return ::SetFileAttributesW(path, attributes); },
-    [](const wchar_t *pattern, WIN32_FIND_DATAW *data) {
-      return ::FindFirstFileExW(pattern, FindExInfoBasic, data, FindExSearchNameMatch, nullptr,
-                                FIND_FIRST_EX_LARGE_FETCH);
+    [](HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size) {
+      return ::SetFileInformationByHandle(handle, kind, info, size);
     },
-    [](HANDLE search, WIN32_FIND_DATAW *data) { return ::FindNextFileW(search, data); },
+    [](HANDLE folder, void *buffer, DWORD size) {
+      return ::GetFileInformationByHandleEx(folder, FileIdBothDirectoryInfo, buffer, size);
+    },
     SetInformation,
 };
 

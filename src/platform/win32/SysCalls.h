@@ -16,7 +16,8 @@
 // set the process up (console, standard streams, the console's control
 // handler and the removal it makes), GetFullPathNameW and
 // GetFinalPathNameByHandleW, and the calls that only ask (GetFileType,
-// GetFileInformationByHandle, GetFileAttributesW).
+// GetFileInformationByHandle, GetFileAttributesW, and
+// GetFileInformationByHandleEx but for a folder's entries).
 #pragma once
 
 #include "platform/SeamScope.h"
@@ -36,15 +37,15 @@ struct SysCalls {
   BOOL (*flushFileBuffers)(HANDLE file);
   BOOL (*setEndOfFile)(HANDLE file);  // at the current position
   BOOL (*moveFileEx)(const wchar_t *from, const wchar_t *to, DWORD flags);
-  BOOL (*deleteFile)(const wchar_t *path);
-  BOOL (*removeDirectory)(const wchar_t *path);
-  BOOL (*setFileAttributes)(const wchar_t *path, DWORD attributes);
-  HANDLE (*findFirstFile)(const wchar_t *pattern, WIN32_FIND_DATAW *data);  // FindFirstFileExW
-  BOOL (*findNextFile)(HANDLE search, WIN32_FIND_DATAW *data);
+  // SetFileInformationByHandle: the delete disposition, the attributes.
+  BOOL (*setInformation)(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size);
+  // The next entries of a folder opened for listing, as FILE_ID_BOTH_DIR_INFO
+  // records (GetFileInformationByHandleEx); ERROR_NO_MORE_FILES at the end.
+  BOOL (*queryDirectory)(HANDLE folder, void *buffer, DWORD size);
   // NtSetInformationFile: the work file's rename, relative to its folder's
   // handle, and its deletion on close. Its NTSTATUS is turned into the
   // Win32 code, as for OpenRelative.
-  BOOL (*setInformation)(HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size);
+  BOOL (*ntSetInformation)(HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size);
 };
 
 const SysCalls &Sys();

@@ -28,7 +28,7 @@ Status MarkForDeletion(HANDLE file, bool deleteOnClose) {
     BOOLEAN deleteFile;
   } info = {static_cast<BOOLEAN>(deleteOnClose ? TRUE : FALSE)};
   static_assert(sizeof info == sizeof(FILE_DISPOSITION_INFO));
-  if (win32::sys::Sys().setInformation(file, FileDispositionInformation, &info, sizeof info)) return Status::Ok();
+  if (win32::sys::Sys().ntSetInformation(file, FileDispositionInformation, &info, sizeof info)) return Status::Ok();
   return LastErrorStatus();
 }
 
@@ -42,7 +42,7 @@ Status RenameByHandle(HANDLE file, HANDLE folder, const std::string &name) {
   info->RootDirectory = folder;
   info->FileNameLength = static_cast<ULONG>(wide.size() * sizeof(wchar_t));
   std::memcpy(info->FileName, wide.data(), wide.size() * sizeof(wchar_t));
-  if (win32::sys::Sys().setInformation(file, FileRenameInformation, info, static_cast<ULONG>(buffer.size()))) {
+  if (win32::sys::Sys().ntSetInformation(file, FileRenameInformation, info, static_cast<ULONG>(buffer.size()))) {
     return Status::Ok();
   }
   return LastErrorStatus();
