@@ -359,14 +359,9 @@ void TForm1::DrawLabel(const DRAWITEMSTRUCT &item) {
 }
 
 LRESULT CALLBACK TForm1::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto *created =
-        static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-    created->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto *form = reinterpret_cast<TForm1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto *form = WindowOwner<TForm1>(window, message, lParam);
   if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCCREATE) form->window_ = window;
   return form->HandleMessage(message, wParam, lParam);
 }
 

@@ -83,14 +83,9 @@ void Tfrmabout::FormClick() { FormClose(); }
 void Tfrmabout::Label1Click() { FormClose(); }
 
 LRESULT CALLBACK Tfrmabout::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto *created =
-        static_cast<Tfrmabout *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-    created->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto *dialog = reinterpret_cast<Tfrmabout *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto *dialog = WindowOwner<Tfrmabout>(window, message, lParam);
   if (dialog == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCCREATE) dialog->window_ = window;
   return dialog->Handle(message, wParam, lParam);
 }
 
