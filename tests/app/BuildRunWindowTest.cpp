@@ -185,6 +185,39 @@ TEST(BuildRunWindow, AFailureIsShownInTheErrorBoxAndTheWindowGoesOn) {
   EXPECT_EQ(ReadBytes(dir / "plate.fasta"), ">a.seq\r\nA\r\n");
 }
 
+// After a run with the delete option that kept a file (its data cut short
+// by a NUL byte), the result is the only copy of the others: FASTA pressed
+// again refuses in the error box and changes nothing.
+TEST(BuildRunWindow, FastaPressedAgainAfterAKeptFileNeverReplacesTheOnlyCopy) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT");
+  dir.Write("b.seq", std::string("GG\0TT", 5));
+  Window window;
+  window.Load(dir.path());
+  window.Type("plate");
+  window.form.CheckBox1->setChecked(true);
+  {
+    BoxRecorder boxes;
+    window.PressFasta();
+    EXPECT_EQ(boxes.Texts(), QStringList{"Done!!!"});
+  }
+  const std::string fasta = ">a.seq\r\nACGT\r\n>b.seq\r\nGG\r\n";
+  ASSERT_EQ(ReadBytes(dir / "plate.fasta"), fasta);
+  ASSERT_FALSE(Exists(dir / "a.seq"));
+  ASSERT_TRUE(Exists(dir / "b.seq"));
+
+  BoxRecorder boxes;
+  window.PressFasta();
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].kind, BoxKind::Error);
+  EXPECT_EQ(boxes.Boxes()[0].text,
+            "plate.fasta holds 1 record whose .seq file is gone. Choose another result name, or move "
+            "plate.fasta away.");
+  EXPECT_EQ(ReadBytes(dir / "plate.fasta"), fasta);
+  EXPECT_TRUE(Exists(dir / "b.seq"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
 // Names beyond ASCII as a user of a UTF-8 system has them: the folder
 // confirmed in Qt's own picker and the result name typed name the file
 // written by the UTF-8 bytes of what the user saw.
