@@ -150,11 +150,11 @@ Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followL
 
 Status Directory::OpenForReading(const std::string &name, File &file) const {
   file = File();
-  int fd = -1;
+  Descriptor fd;
   struct stat st;
   const Status status = posix::OpenForReadingAt(fd_.Get(), name, fd, st);
   if (!status.ok()) return status;
-  file.Adopt(fd, FileKind::Disk, posix::StateOf(st));
+  file.Adopt(fd.Release(), FileKind::Disk, posix::StateOf(st));
   return Status::Ok();
 }
 
@@ -165,21 +165,21 @@ Status Directory::CreateUniqueFile(const std::string &prefix, unsigned permissio
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
   const mode_t mode = static_cast<mode_t>(permissions & 07777);
   std::random_device random;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+  Descriptor fd;
+  for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
     name = UniqueName(prefix, random);
-    fd = sys.openat(fd_.Get(), name.c_str(), flags, mode);
-    if (fd < 0 && errno != EEXIST) return StatusFromErrno(errno, ErrnoContext::Creating);
+    fd.Reset(sys.openat(fd_.Get(), name.c_str(), flags, mode));
+    if (!fd.IsOpen() && errno != EEXIST) return StatusFromErrno(errno, ErrnoContext::Creating);
   }
-  if (fd < 0) return StatusFromErrno(EEXIST, ErrnoContext::Creating);
+  if (!fd.IsOpen()) return StatusFromErrno(EEXIST, ErrnoContext::Creating);
 
   struct stat st;
-  Status status = sys.fstat(fd, &st) == 0 ? posix::Lock(fd, F_WRLCK) : StatusFromErrno(errno);
+  const Status status = sys.fstat(fd.Get(), &st) == 0 ? posix::Lock(fd.Get(), F_WRLCK) : StatusFromErrno(errno);
   if (!status.ok()) {
     sys.unlinkat(fd_.Get(), name.c_str(), 0);
-    return posix::CloseQuietly(fd, status);
+    return status;
   }
-  file.Adopt(fd, FileKind::Disk, posix::StateOf(st));
+  file.Adopt(fd.Release(), FileKind::Disk, posix::StateOf(st));
   return Status::Ok();
 }
 
@@ -187,16 +187,14 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
   const sys::SysCalls &sys = sys::Sys();
   file = File();
   const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = sys.openat(fd_.Get(), name.c_str(), flags, 0);
-  if (fd < 0) return StatusFromErrno(errno, ErrnoContext::Creating);
+  Descriptor fd(sys.openat(fd_.Get(), name.c_str(), flags, 0));
+  if (!fd.IsOpen()) return StatusFromErrno(errno, ErrnoContext::Creating);
   struct stat st;
-  if (sys.fstat(fd, &st) != 0) return posix::CloseQuietly(fd, StatusFromErrno(errno));
-  if (!S_ISCHR(st.st_mode)) return posix::CloseQuietly(fd, {kErrAccessDenied, 0, posix::kNotRegularText});
+  if (sys.fstat(fd.Get(), &st) != 0) return StatusFromErrno(errno);
+  if (!S_ISCHR(st.st_mode)) return {kErrAccessDenied, 0, posix::kNotRegularText};
   // A device gets its blocking writes back.
-  if (sys.setflags(fd, flags & ~O_NONBLOCK) != 0) {
-    return posix::CloseQuietly(fd, StatusFromErrno(errno));
-  }
-  file.Adopt(fd, FileKind::Char, posix::StateOf(st));
+  if (sys.setflags(fd.Get(), flags & ~O_NONBLOCK) != 0) return StatusFromErrno(errno);
+  file.Adopt(fd.Release(), FileKind::Char, posix::StateOf(st));
   return Status::Ok();
 }
 

@@ -33,11 +33,6 @@ Status Lock(int fd, short type) {
   return status;
 }
 
-Status CloseQuietly(int fd, Status status) {
-  sys::Sys().close(fd);
-  return status;
-}
-
 Status SyncDescriptor(int (*sync)(int), int fd) {
   for (;;) {
     if (sync(fd) == 0 || errno == EINVAL) return Status::Ok();
@@ -45,13 +40,13 @@ Status SyncDescriptor(int (*sync)(int), int fd) {
   }
 }
 
-Status OpenForReadingAt(int dirfd, const std::string &path, int &fd, struct stat &st) {
+Status OpenForReadingAt(int dirfd, const std::string &path, Descriptor &fd, struct stat &st) {
   const sys::SysCalls &sys = sys::Sys();
-  fd = sys.openat(dirfd, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  if (fd < 0) return StatusFromErrno(errno, ErrnoContext::Opening);
+  fd.Reset(sys.openat(dirfd, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+  if (!fd.IsOpen()) return StatusFromErrno(errno, ErrnoContext::Opening);
 
   Status status;
-  if (sys.fstat(fd, &st) != 0) {
+  if (sys.fstat(fd.Get(), &st) != 0) {
     status = StatusFromErrno(errno);
   } else if (S_ISDIR(st.st_mode)) {
     status = {kErrAccessDenied, EISDIR, nullptr};
@@ -59,12 +54,9 @@ Status OpenForReadingAt(int dirfd, const std::string &path, int &fd, struct stat
     status = {kErrAccessDenied, 0, kNotRegularText};
   } else {
     // Only regular files get this far, and O_NONBLOCK means nothing to them.
-    status = Lock(fd, F_RDLCK);
+    status = Lock(fd.Get(), F_RDLCK);
   }
-  if (!status.ok()) {
-    CloseQuietly(fd, status);
-    fd = -1;
-  }
+  if (!status.ok()) fd.Reset();
   return status;
 }
 

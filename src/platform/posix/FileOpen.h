@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/Descriptor.h"
 #include "platform/File.h"
 #include "platform/FileState.h"
 
@@ -22,9 +23,6 @@ FileState StateOf(const struct stat &st);
 // Takes an advisory lock of the open file description, never waiting.
 Status Lock(int fd, short type);
 
-// Closes fd and gives status back.
-Status CloseQuietly(int fd, Status status);
-
 // Syncs fd with the given call (fsync or fdatasync), retrying EINTR. A file
 // system that cannot sync a descriptor says EINVAL; there is nothing more
 // the tool could do there to bring the data to the disk.
@@ -32,6 +30,6 @@ Status SyncDescriptor(int (*sync)(int), int fd);
 
 // Opens `path` relative to dirfd for reading, with File.h's rules, into the
 // descriptor and stat given.
-Status OpenForReadingAt(int dirfd, const std::string &path, int &fd, struct stat &st);
+Status OpenForReadingAt(int dirfd, const std::string &path, Descriptor &fd, struct stat &st);
 
 }  // namespace tw::posix

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/Descriptor.h"
 #include "platform/UniqueName.h"
 #include "platform/posix/Errno.h"
 #include "platform/posix/FileOpen.h"
@@ -37,41 +38,40 @@ bool NameLeadsTo(int dirfd, const std::string &name, int fd) {
 // files, and taken for O_DIRECTORY (EISDIR) by a kernel that predates it.
 bool NoUnnamedFiles(int err) { return err == EOPNOTSUPP || err == EISDIR || err == EINVAL; }
 
-Status CreateUnnamed(int dirfd, unsigned permissions, int &fd) {
-  fd = sys::Sys().openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC,
-                         static_cast<mode_t>(permissions & 0777));
-  if (fd < 0) return StatusFromErrno(errno, ErrnoContext::Creating);
+Status CreateUnnamed(int dirfd, unsigned permissions, Descriptor &fd) {
+  fd.Reset(sys::Sys().openat(dirfd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                             static_cast<mode_t>(permissions & 0777)));
+  if (!fd.IsOpen()) return StatusFromErrno(errno, ErrnoContext::Creating);
   return Status::Ok();
 }
 
 // A named work file: created as `<work name>~`, locked, then renamed to the
 // work name, which nothing else holds (62^6 names; one found taken is
 // tried again).
-Status CreateNamed(int dirfd, const std::string &prefix, unsigned permissions, int &fd,
+Status CreateNamed(int dirfd, const std::string &prefix, unsigned permissions, Descriptor &fd,
                    std::string &name) {
   const sys::SysCalls &sys = sys::Sys();
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
   std::random_device random;
   std::string unlocked;
-  fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+  fd.Reset();
+  for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
     name = UniqueName(prefix, random);
     unlocked = name + kUnlockedMark;
     struct stat st;
     if (sys.fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
-    fd = sys.openat(dirfd, unlocked.c_str(), flags, static_cast<mode_t>(permissions & 0777));
-    if (fd < 0 && errno != EEXIST) return StatusFromErrno(errno, ErrnoContext::Creating);
+    fd.Reset(sys.openat(dirfd, unlocked.c_str(), flags, static_cast<mode_t>(permissions & 0777)));
+    if (!fd.IsOpen() && errno != EEXIST) return StatusFromErrno(errno, ErrnoContext::Creating);
   }
-  if (fd < 0) return StatusFromErrno(EEXIST, ErrnoContext::Creating);
-  Status status = posix::Lock(fd, F_WRLCK);
+  if (!fd.IsOpen()) return StatusFromErrno(EEXIST, ErrnoContext::Creating);
+  Status status = posix::Lock(fd.Get(), F_WRLCK);
   if (status.ok() && sys.renameat(dirfd, unlocked.c_str(), dirfd, name.c_str()) != 0) {
     status = StatusFromErrno(errno, ErrnoContext::Creating);
   }
   if (!status.ok()) {
     sys.unlinkat(dirfd, unlocked.c_str(), 0);
     name.clear();
-    posix::CloseQuietly(fd, status);
-    fd = -1;
+    fd.Reset();
   }
   return status;
 }
@@ -100,18 +100,18 @@ Status NameUnnamed(int dirfd, int fd, const std::string &prefix, std::string &na
 
 // Opens the entry `name` for a look at it as a leftover: a regular file of
 // the user running, opened without following a link or waiting.
-bool OpenLeftover(int dirfd, const std::string &name, int &fd) {
+bool OpenLeftover(int dirfd, const std::string &name, Descriptor &fd) {
   const sys::SysCalls &sys = sys::Sys();
   struct stat st;
   if (sys.fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
       st.st_uid != ::geteuid()) {
     return false;
   }
-  fd = sys.openat(dirfd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-  if (fd < 0) return false;
+  fd.Reset(sys.openat(dirfd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+  if (!fd.IsOpen()) return false;
   struct stat opened;
-  if (sys.fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(st, opened)) {
-    sys.close(fd);
+  if (sys.fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(st, opened)) {
+    fd.Reset();
     return false;
   }
   return true;
@@ -127,18 +127,17 @@ Status WorkFile::Create(const Directory &folder, const std::string &prefix, unsi
   file = File();
   name.clear();
   const int dirfd = folder.fd_.Get();
-  int fd = -1;
+  Descriptor fd;
   Status status = CreateUnnamed(dirfd, permissions, fd);
   if (!status.ok() && NoUnnamedFiles(status.systemError)) {
     status = CreateNamed(dirfd, prefix, permissions, fd, name);
   } else if (status.ok()) {
     // Locked so that, once it has a name, no other run takes it for a
     // leftover.
-    status = posix::Lock(fd, F_WRLCK);
-    if (!status.ok()) posix::CloseQuietly(fd, status);
+    status = posix::Lock(fd.Get(), F_WRLCK);
   }
   if (!status.ok()) return status;
-  file.Adopt(fd, FileKind::Disk, FileState());
+  file.Adopt(fd.Release(), FileKind::Disk, FileState());
   return Status::Ok();
 }
 
@@ -177,13 +176,12 @@ void WorkFile::Discard(const Directory &folder, File &file, std::string &name) n
 Status WorkFile::CheckLeftover(const Directory &folder, const std::string &prefix,
                                const std::string &name, bool &isLeftover) {
   isLeftover = false;
-  int fd = -1;
+  Descriptor fd;
   if (!IsUniqueName(name, prefix) || !OpenLeftover(folder.fd_.Get(), name, fd)) return Status::Ok();
   struct flock lock = {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  const bool got = sys::Sys().getlock(fd, &lock) == 0;
-  sys::Sys().close(fd);
+  const bool got = sys::Sys().getlock(fd.Get(), &lock) == 0;
   if (got && lock.l_type != F_UNLCK) return {kErrSharingViolation, 0, posix::kLockedText};
   isLeftover = got;
   return Status::Ok();
@@ -192,13 +190,12 @@ Status WorkFile::CheckLeftover(const Directory &folder, const std::string &prefi
 Status WorkFile::RemoveLeftover(const Directory &folder, const std::string &prefix,
                                 const std::string &name) {
   const int dirfd = folder.fd_.Get();
-  int fd = -1;
+  Descriptor fd;
   if (!IsUniqueName(name, prefix) || !OpenLeftover(dirfd, name, fd)) return Status::Ok();
-  Status status = posix::Lock(fd, F_WRLCK);
-  if (status.ok() && NameLeadsTo(dirfd, name, fd) && sys::Sys().unlinkat(dirfd, name.c_str(), 0) != 0) {
+  Status status = posix::Lock(fd.Get(), F_WRLCK);
+  if (status.ok() && NameLeadsTo(dirfd, name, fd.Get()) && sys::Sys().unlinkat(dirfd, name.c_str(), 0) != 0) {
     status = StatusFromErrno(errno);
   }
-  sys::Sys().close(fd);
   return status;
 }
 

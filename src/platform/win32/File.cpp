@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/Descriptor.h"
 #include "platform/ErrorCode.h"
 #include "platform/win32/FileOpen.h"
 #include "platform/win32/SysCalls.h"
@@ -52,17 +53,15 @@ Status OpenRelative(HANDLE root, std::string_view name, ACCESS_MASK access, ULON
 }  // namespace win32
 
 Status AdoptDiskFile(NativeHandle handle, File &file) {
+  Descriptor owned(handle);
   BY_HANDLE_FILE_INFORMATION info;
   Status status = win32::Describe(handle, info);
   if (status.ok() && (::GetFileType(handle) != FILE_TYPE_DISK ||
                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
     status = {kErrAccessDenied, 0, win32::kNotRegularText};
   }
-  if (!status.ok()) {
-    win32::sys::Sys().closeHandle(handle);
-    return status;
-  }
-  file.Adopt(handle, FileKind::Disk, win32::StateOf(info));
+  if (!status.ok()) return status;
+  file.Adopt(owned.Release(), FileKind::Disk, win32::StateOf(info));
   return Status::Ok();
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "platform/Descriptor.h"
 #include "platform/ErrorCode.h"
 #include "platform/UniqueName.h"
 #include "platform/win32/FileOpen.h"
@@ -57,12 +59,10 @@ bool NameLeadsTo(HANDLE folder, const std::string &name, HANDLE file) {
            .ok()) {
     return false;
   }
+  const Descriptor owned(atName);
   BY_HANDLE_FILE_INFORMATION a;
   BY_HANDLE_FILE_INFORMATION b;
-  const bool same = win32::Describe(atName, a).ok() && win32::Describe(file, b).ok() &&
-                    win32::IdOf(a) == win32::IdOf(b);
-  win32::sys::Sys().closeHandle(atName);
-  return same;
+  return win32::Describe(atName, a).ok() && win32::Describe(file, b).ok() && win32::IdOf(a) == win32::IdOf(b);
 }
 
 // Opens a leftover for its removal, sharing nothing: the sharing violation
@@ -70,9 +70,10 @@ bool NameLeadsTo(HANDLE folder, const std::string &name, HANDLE file) {
 // run refuses any opening with "access denied", which is taken as held
 // too: a leftover is never one that cannot be opened. Anything but a file
 // on a disk is none (`handle` stays null).
-Status OpenLeftover(HANDLE folder, const std::string &prefix, const std::string &name, HANDLE &handle) {
-  handle = nullptr;
+Status OpenLeftover(HANDLE folder, const std::string &prefix, const std::string &name, Descriptor &leftover) {
+  leftover.Reset();
   if (!IsUniqueName(name, prefix)) return Status::Ok();
+  HANDLE handle = nullptr;
   // A folder opens too, and is told by its attributes below.
   Status status = win32::OpenRelative(folder, name, DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, 0, FILE_OPEN,
                                       FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, handle);
@@ -80,11 +81,11 @@ Status OpenLeftover(HANDLE folder, const std::string &prefix, const std::string 
     return StatusOf(ERROR_SHARING_VIOLATION);
   }
   if (!status.ok()) return Status::Ok();
+  Descriptor owned(handle);
   BY_HANDLE_FILE_INFORMATION info;
-  if (!win32::Describe(handle, info).ok() || ::GetFileType(handle) != FILE_TYPE_DISK ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
-    win32::sys::Sys().closeHandle(handle);
-    handle = nullptr;
+  if (win32::Describe(handle, info).ok() && ::GetFileType(handle) == FILE_TYPE_DISK &&
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0) {
+    leftover = std::move(owned);
   }
   return Status::Ok();
 }
@@ -112,15 +113,16 @@ Status WorkFile::Create(const Directory &folder, const std::string &prefix, unsi
     name.clear();
     return status;
   }
+  Descriptor owned(handle);
   // Gone when the program ends, however it ends, until it is kept.
   status = MarkForDeletion(handle, true);
   if (!status.ok()) {
-    win32::sys::Sys().closeHandle(handle);
+    owned.Reset();
     folder.DeleteFile(name);
     name.clear();
     return status;
   }
-  return AdoptDiskFile(handle, file);
+  return AdoptDiskFile(owned.Release(), file);
 }
 
 Status WorkFile::Keep(const Directory &folder, File &file, const std::string &, std::string &name,
@@ -150,20 +152,17 @@ void WorkFile::Discard(const Directory &, File &file, std::string &name) noexcep
 
 Status WorkFile::CheckLeftover(const Directory &folder, const std::string &prefix, const std::string &name,
                                bool &isLeftover) {
-  HANDLE handle = nullptr;
-  const Status status = OpenLeftover(folder.fd_.Get(), prefix, name, handle);
-  isLeftover = handle != nullptr;
-  if (handle != nullptr) win32::sys::Sys().closeHandle(handle);
+  Descriptor leftover;
+  const Status status = OpenLeftover(folder.fd_.Get(), prefix, name, leftover);
+  isLeftover = leftover.IsOpen();
   return status;
 }
 
 Status WorkFile::RemoveLeftover(const Directory &folder, const std::string &prefix, const std::string &name) {
-  HANDLE handle = nullptr;
-  Status status = OpenLeftover(folder.fd_.Get(), prefix, name, handle);
-  if (handle == nullptr) return status;
-  status = MarkForDeletion(handle, true);
-  win32::sys::Sys().closeHandle(handle);
-  return status;
+  Descriptor leftover;
+  const Status status = OpenLeftover(folder.fd_.Get(), prefix, name, leftover);
+  if (!leftover.IsOpen()) return status;
+  return MarkForDeletion(leftover.Get(), true);  // removed as it closes
 }
 
 Status WorkFile::Lock(const Directory &, const std::string &) { return Status::Ok(); }
