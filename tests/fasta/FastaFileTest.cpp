@@ -178,9 +178,9 @@ TEST(FastaFile, FailuresAtCloseLeaveOneWholeResultAndNoWorkFile) {
 #else
       {test::SysCall::Close, kFaultIo, 1, "I/O error 1117.", whole},
 #endif
-#if !defined(_WIN32)  // Windows writes the rename through; a folder has no sync of its own
-      {test::SysCall::Sync, EIO, 2, "I/O error 1117.", whole},  // the folder's sync
-#endif
+      // The folder's sync; on Windows, which has none, the file's flush
+      // that takes the rename to the disk.
+      {test::SysCall::Sync, kFaultIo, 2, "I/O error 1117.", whole},
   };
   for (const Case &c : cases) {
     Folder dir;

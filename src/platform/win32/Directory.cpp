@@ -57,7 +57,7 @@ std::string DeviceOf(std::string_view name) {
 
 // The path of an entry of the folder as the folder's handle places it now:
 // for the one call that Windows offers by path only with write-through
-// (MoveFileExW, for the result).
+// (MoveFileExW, for a rename by name).
 Status PathIn(HANDLE folder, std::string_view name, std::wstring &path) {
   Status status;
   const std::wstring folderPath = win32::FinalPath(folder, status);

@@ -138,6 +138,10 @@ Status WorkFile::Keep(const Directory &folder, File &file, const std::string &, 
   name.clear();
   renamed = true;
   if (!NameLeadsTo(folder.fd_.Get(), resultName, handle)) return {kErrSharingViolation, 0, kNotTheWorkFileText};
+  // A rename through a handle is not written through as MoveFileExW's can
+  // be: the file's flush takes its new name to the disk before anything may
+  // be deleted (a file system without a journal, such as FAT, needs that).
+  if (!win32::sys::Sys().flushFileBuffers(handle)) return LastErrorStatus();
   return Status::Ok();
 }
 
