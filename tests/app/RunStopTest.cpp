@@ -52,16 +52,7 @@ TEST(RunStop, AWindowClosedDuringARunEndsItAtTheNextSafePointAndThenTheProgram) 
       PrepareRun(form, plate, duringDeletion);
       BoxRecorder boxes;
       bool asked = false;
-      // At the second record, or once two files have been deleted.
-      form.hold = [&] {
-        const bool moment = duringDeletion ? Deleting(form) && plate.Remaining() == 2
-                                           : form.pg->Position() == 2;
-        if (moment && !asked) {
-          asked = true;
-          close.close(form);
-        }
-        return asked;
-      };
+      CloseAtTheMoment(form, plate, duringDeletion, [&] { close.close(form); }, asked);
 
       EXPECT_EQ(PressFastaInTheLoop(form), 0) << "the program did not end";
       EXPECT_TRUE(asked);

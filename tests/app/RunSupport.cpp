@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include <gtest/gtest.h>
+
+#include "app/qt/ProgressBar.h"
 
 namespace tw::test {
 namespace {
@@ -55,6 +58,19 @@ int PressFastaInTheLoop(HeldForm &form) {
 
 bool Deleting(const HeldForm &form) {
   return form.Memo1->toPlainText().contains("Waiting for delete seq files......");
+}
+
+void CloseAtTheMoment(HeldForm &form, const RunPlate &plate, bool duringDeletion,
+                      std::function<void()> close, bool &closed) {
+  closed = false;
+  form.hold = [&form, &plate, duringDeletion, close = std::move(close), &closed] {
+    const bool moment = duringDeletion ? Deleting(form) && plate.Remaining() == 2 : form.pg->Position() == 2;
+    if (moment && !closed) {
+      closed = true;
+      close();
+    }
+    return closed;
+  };
 }
 
 }  // namespace tw::test

@@ -5,6 +5,7 @@
 //   form.hold = ...;  PressFastaInTheLoop(form) => 0 once the window closed
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,12 @@ int PressFastaInTheLoop(HeldForm &form);
 
 // Whether the log says the deletion has begun.
 bool Deleting(const HeldForm &form);
+
+// The moment the close tests close the window at: the second record while
+// the records are written, or, with the deletion, once two of the four
+// files are deleted. Holds the run from the first of these safe points on
+// (until the close has come), runs `close` there once, and sets `closed`.
+void CloseAtTheMoment(HeldForm &form, const RunPlate &plate, bool duringDeletion,
+                      std::function<void()> close, bool &closed);
 
 }  // namespace tw::test

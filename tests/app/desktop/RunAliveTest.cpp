@@ -120,15 +120,8 @@ TEST(RunAlive, AltF4DuringARunEndsItAtTheNextSafePointAndThenTheProgram) {
     PrepareRun(form, plate, duringDeletion);
     BoxRecorder boxes;
     bool pressed = false;
-    form.hold = [&] {
-      const bool moment = duringDeletion ? Deleting(form) && plate.Remaining() == 2
-                                         : form.pg->Position() == 2;
-      if (moment && !pressed) {
-        pressed = true;
-        test::Xdotool({"key", "alt+F4"});  // openbox's binding: close the window
-      }
-      return pressed;  // until the close has come
-    };
+    // openbox's binding: close the window.
+    CloseAtTheMoment(form, plate, duringDeletion, [] { test::Xdotool({"key", "alt+F4"}); }, pressed);
 
     EXPECT_EQ(test::PressFastaInTheLoop(form), 0) << "the program did not end";
     EXPECT_TRUE(boxes.Boxes().empty()) << "no question, no message";
