@@ -68,6 +68,11 @@ struct DeletionRules {
   // Asked before each wanted file: true ends the walk there, with the files
   // not reached yet kept.
   std::function<bool()> stopRequested;
+  // Asked right before each file is deleted: false when the result that
+  // holds the records of the files is no longer in place (replaced, moved,
+  // changed), which ends the walk there with every file not deleted yet
+  // kept. Without it nothing is asked.
+  std::function<bool()> resultInPlace;
 };
 
 // A subfolder whose files stayed because it could not be opened or listed,

@@ -16,6 +16,7 @@
 //   EStopped()       .what() => "Operation aborted"   (never shown)
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -35,8 +36,23 @@ class EAbort : public Failure {
 
 // A run that ended at a safe point because its host asked it to stop (the
 // window was closed during the run): silent like the silent stop, since
-// the host itself asked for it.
-class EStopped : public EAbort {};
+// the host itself asked for it. A stop during the clean-up carries how many
+// .seq files it kept (those it had not reached, and those it kept for a
+// reason), so that the host can say so before the program ends.
+//   EStopped()      .DuringCleanUp() => false
+//   EStopped(270)   .DuringCleanUp() => true, .KeptSeqFiles() => 270
+class EStopped : public EAbort {
+ public:
+  EStopped() = default;
+  explicit EStopped(std::size_t keptSeqFiles) : duringCleanUp_(true), keptSeqFiles_(keptSeqFiles) {}
+
+  bool DuringCleanUp() const { return duringCleanUp_; }
+  std::size_t KeptSeqFiles() const { return keptSeqFiles_; }
+
+ private:
+  bool duringCleanUp_ = false;
+  std::size_t keptSeqFiles_ = 0;
+};
 
 class EInOutError : public Failure {
  public:

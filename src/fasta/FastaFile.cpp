@@ -202,6 +202,8 @@ void CloseFastaFile(FastaFile &file) {
   Raise(file.folder_->Sync());
 }
 
+bool FastaResultInPlace(const FastaFile &) { return true; }
+
 void DiscardFastaFile(FastaFile &file) noexcept {
   file.pending_ = 0;
   file.removeOnTermination_.Disarm();

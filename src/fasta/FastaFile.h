@@ -83,6 +83,12 @@ void WriteFastaBytes(FastaFile &file, std::string_view bytes);
 // raised too.
 void CloseFastaFile(FastaFile &file);
 
+// After CloseFastaFile: true while the result's name still leads to the
+// file this run wrote, unchanged (identity and size); on Windows the result
+// is held open, without write or delete sharing, until the file is
+// released. The clean-up asks it before each file it deletes.
+bool FastaResultInPlace(const FastaFile &file);
+
 // After a failure: removes the work file, so that an existing result stays
 // as it was and no partial output is left. A device is only released.
 // Never raises.
