@@ -240,7 +240,9 @@ TEST(BuildRun, WriteAndCloseFailuresRemoveTheOutputAndSkipTheDeletion) {
 TEST(BuildRun, AFailedSyncKeepsTheEarlierResultAndDeletesNothing) {
   TempDir dir;
   dir.Write("a.seq", "ACGT");
-  dir.Write("out.fasta", "an earlier result");
+  dir.Write("b.seq", "GG");
+  const std::string earlier = ">a.seq\r\nACGT\r\n";  // before b.seq came
+  dir.Write("out.fasta", earlier);
   FakeHost host = HostWithHistory(dir.path(), "out");
   host.deleteOption = true;
   Outcome outcome;
@@ -250,8 +252,8 @@ TEST(BuildRun, AFailedSyncKeepsTheEarlierResultAndDeletesNothing) {
   }
   EXPECT_EQ(outcome.ending, Ending::Failed);
   EXPECT_EQ(outcome.shown, "I/O error 1117.");
-  EXPECT_EQ(ReadBytes(dir / "out.fasta"), "an earlier result");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), earlier);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
 // A stop the host asks for (its window closed) ends the run at the next
@@ -271,7 +273,8 @@ TEST(BuildRun, AStopAskedWhileRecordsAreWrittenKeepsTheEarlierResult) {
     dir.Write("a.seq", "A");
     dir.Write("b.seq", "C");
     dir.Write("c.seq", "G");
-    dir.Write("out.fasta", "an earlier result");
+    const std::string earlier = ">a.seq\r\nA\r\n";  // before b.seq and c.seq came
+    dir.Write("out.fasta", earlier);
     FakeHost host = HostWithHistory(dir.path(), "out");
     int asked = 0;
     host.stopRequested = [&] { return ++asked >= c.stopAt; };
@@ -281,7 +284,7 @@ TEST(BuildRun, AStopAskedWhileRecordsAreWrittenKeepsTheEarlierResult) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.log, Strings{"Building your fasta files..."});
     const std::string result = ">a.seq\r\nA\r\n>b.seq\r\nC\r\n>c.seq\r\nG\r\n";
-    EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.replaced ? result : "an earlier result");
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.replaced ? result : earlier);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4)
         << "no work file left";
   }

@@ -27,10 +27,9 @@ namespace {
 
 using namespace test;
 
-std::string Refusal(std::size_t lost) {
-  const std::string records =
-      lost == 1 ? "1 record whose .seq file is gone" : std::to_string(lost) + " records whose .seq files are gone";
-  return "out.fasta holds " + records + ". Choose another result name, or move out.fasta away.";
+std::string Refusal(const std::string &records) {
+  return "out.fasta holds " + records +
+         ". Choose another result name, or move out.fasta away.";
 }
 
 // SIGINT as the deletion removes its first file: what Ctrl-C leaves.
@@ -66,7 +65,7 @@ TEST(Result, ARerunNeverReplacesTheOnlyCopyOfARecord) {
     ASSERT_EQ(before.size(), 3u) << "the result and two files left";
     const ChildResult again = RunCli({"--delete", plate.folder, "out"});
     EXPECT_EQ(again.status, 2);
-    EXPECT_EQ(again.err, Refusal(1) + "\n");
+    EXPECT_EQ(again.err, Refusal("1 record that this run would lose or change (a.seq)") + "\n");
     EXPECT_EQ(Snapshot(plate.folder), before);
     EXPECT_EQ(ReadBytes(plate / "out.fasta"), ExpectedFasta(plate3));
   }
@@ -83,7 +82,7 @@ TEST(Result, ARerunNeverReplacesTheOnlyCopyOfARecord) {
     const Tree before = Snapshot(plate.folder);
     const Outcome again = RunInProcess(host);
     EXPECT_EQ(again.ending, Ending::Failed);
-    EXPECT_EQ(again.shown, Refusal(3) + "");
+    EXPECT_EQ(again.shown, Refusal("3 records that this run would lose or change (a.seq, b.seq, c.seq)"));
     EXPECT_EQ(Snapshot(plate.folder), before);
     EXPECT_TRUE(plate.OutsideIsUntouched());
   }
@@ -166,7 +165,7 @@ TEST(Result, ARootRunKeepsTheOwnerAndDropsSetuid) {
     SCOPED_TRACE(mode);
     Plate plate;
     plate.Write("a.seq", "ACGT\n");
-    const std::string result = plate.Write("out.fasta", ">a.seq\r\nold\r\n");
+    const std::string result = plate.Write("out.fasta", ">a.seq\r\nACGT\r\n");  // the same run, once before
     ASSERT_EQ(::chown(result.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(result.c_str(), mode), 0);
     ASSERT_EQ(RunCli({plate.folder, "out"}).status, 0);

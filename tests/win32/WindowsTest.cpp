@@ -213,7 +213,7 @@ TEST(Windows, ADeviceNameResultIsWrittenThroughAndNeverLeadsToTheDeletion) {
   EXPECT_EQ(ReadBytes(dir / "a.seq"), "ACGT") << "the only copy is kept";
   Directory folder;
   ASSERT_TRUE(Directory::Open(dir.path(), folder).ok());
-  EXPECT_EQ(folder.Entries(), (std::vector<DirEntry>{{"a.seq", false}})) << "no file named like a device";
+  EXPECT_EQ(test::EntriesOf(folder), (std::vector<DirEntry>{{"a.seq", false}})) << "no file named like a device";
 }
 
 TEST(Windows, NamesOutsideAsciiAndPathsPastMaxPathGoThroughWhole) {
@@ -329,7 +329,7 @@ TEST(Windows, AProgramEndedMidRunLeavesTheEarlierResultAndNoWorkFile) {
   Directory dir;
   ASSERT_TRUE(Directory::Open(folder, dir).ok());
   Strings left;
-  for (const DirEntry &entry : dir.Entries()) left.push_back(entry.name);
+  for (const DirEntry &entry : test::EntriesOf(dir)) left.push_back(entry.name);
   EXPECT_EQ(left, (Strings{"a.seq", "out.fasta"}));
   EXPECT_EQ(ReadBytes(folder + "\\out.fasta"), "an earlier result");
 }
