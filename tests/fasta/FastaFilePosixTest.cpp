@@ -68,6 +68,7 @@ TEST(FastaFile, RefusalsComeBeforeAnythingChanges) {
       {"fifo.fasta", "File access denied."},  // refused, never waited on
       {"locked.fasta", "I/O error 32."},      // a program writes it
       {"busy.fasta", "I/O error 32."},        // another run writes it
+      {"BUSY.fasta", "I/O error 32."},        // one file where letter case is ignored
       {"sub/x.fasta", "I/O error 123."},      // not a name of this folder
   });
   EXPECT_EQ(ReadBytes(dir / "ro.fasta"), "precious");

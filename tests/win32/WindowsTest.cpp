@@ -19,7 +19,6 @@
 #include "fasta/FastaFileSupport.h"
 #include "platform/Directory.h"
 #include "platform/Path.h"
-#include "platform/Termination.h"
 #include "platform/win32/SysCalls.h"
 #include "platform/win32/Wide.h"
 #include "support/ChildCli.h"
@@ -76,6 +75,7 @@ TEST(Windows, RefusedResultsComeBeforeAnythingChanges) {
   ExpectRefusedBeforeAnyChange(dir, {
       {"ro.fasta", "File access denied."},   {"folder.fasta", "File access denied."},
       {"held.fasta", "I/O error 32."},       {"busy.fasta", "I/O error 32."},
+      {"BUSY.fasta", "I/O error 32."},
       {"a:b.fasta", "I/O error 123."},       {"a*b.fasta", "I/O error 123."},
       {"sub\\x.fasta", "I/O error 123."},    {"sub/x.fasta", "I/O error 123."},
       {"res\nult.fasta", "I/O error 123."},
@@ -187,12 +187,18 @@ TEST(Windows, NothingCanWriteOrReplaceAFileHeldForItsDeletion) {
   bool replaced = true;
   bool written = true;
   BeforeTheDisposition hook;
-  BeforeTheDisposition::action = [&] {
-    replaced = ::MoveFileExW(win32::LongPath(saved).c_str(), win32::LongPath(a).c_str(), MOVEFILE_REPLACE_EXISTING);
-    const HANDLE writer = ::CreateFileW(win32::LongPath(a).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    written = writer != INVALID_HANDLE_VALUE;
-    if (written) ::CloseHandle(writer);
+  // Armed as the clean-up begins: the work file has a disposition of its own.
+  host.onEvent = [&](const std::string &event) {
+    if (event != "log:Waiting for delete seq files......") return;
+    BeforeTheDisposition::action = [&] {
+      replaced =
+          ::MoveFileExW(win32::LongPath(saved).c_str(), win32::LongPath(a).c_str(), MOVEFILE_REPLACE_EXISTING);
+      const HANDLE writer = ::CreateFileW(win32::LongPath(a).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+      written = writer != INVALID_HANDLE_VALUE;
+      if (written) ::CloseHandle(writer);
+    };
   };
   ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
   EXPECT_FALSE(replaced) << "a file renamed over the held one";
@@ -293,9 +299,9 @@ TEST(Windows, TheWorkFileIsTheRunsAlone) {
 }
 
 // The work file is marked for deletion on close until it is kept: a
-// program ended in the middle of a run, by exit() (what Ctrl-C, Ctrl-Break
-// and the console's closing run; Wine gives a test no console to send
-// those through) or killed outright, leaves no work file.
+// program ended in the middle of a run, by exit() or killed outright (as
+// Ctrl-C, Ctrl-Break and the console's closing end it), leaves no work
+// file.
 TEST(Windows, AProgramEndedMidRunLeavesTheEarlierResultAndNoWorkFile) {
   // The child runs this body again: it takes the parent's folder from the
   // environment.
@@ -314,7 +320,6 @@ TEST(Windows, AProgramEndedMidRunLeavesTheEarlierResultAndNoWorkFile) {
   for (const bool killed : {false, true}) {
     EXPECT_EXIT(
         {
-          InstallTerminationCleanup();
           Directory dir;
           if (!Directory::Open(folder, dir).ok()) std::exit(1);
           FastaFile out;
