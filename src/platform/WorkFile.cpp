@@ -4,14 +4,7 @@
 
 #include <utility>
 
-#include "platform/ErrorCode.h"
-
 namespace tw {
-namespace {
-
-constexpr Status kNotTheWorkFile = {kErrSharingViolation, 0, "The file at the result's name is not the one written"};
-
-}  // namespace
 
 WorkFile::WorkFile(WorkFile &&other) noexcept { *this = std::move(other); }
 

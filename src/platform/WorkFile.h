@@ -21,9 +21,9 @@
 // instead. Where there was no entry, the rename never replaces one that
 // came meanwhile. After the rename the result's name must lead to this
 // very file (32 otherwise), and the rename is brought to the disk. On
-// Windows the file then stays open, shared for reading only, until the
-// object goes: nothing can replace, move, delete or write the result
-// meanwhile.
+// Windows the result is then held open for reading, shared for reading
+// only, until the object goes: nothing can replace, move, delete or write
+// it meanwhile, and others may still read it.
 //
 // A leftover is a regular file named the prefix and exactly six letters of
 // UniqueName's, owned by the user running (POSIX), that can be opened and
@@ -44,6 +44,7 @@
 #include <string>
 
 #include "platform/Directory.h"
+#include "platform/ErrorCode.h"
 #include "platform/File.h"
 #include "platform/FileState.h"
 #include "platform/Status.h"
@@ -84,7 +85,8 @@ class WorkFile {
   // and renames nothing. A rename that fails leaves the work file as it
   // was. Once renamed, checks that the result's name leads to this file
   // and brings the rename to the disk: on POSIX the file is closed and the
-  // folder synced; on Windows the file is flushed and stays open (above).
+  // folder synced; on Windows the file is flushed and closed, and the
+  // result held (above).
   Status Keep(EntryInfo &compared, bool &changed);
 
   // After Keep: true while the result's name leads to the file kept, its
@@ -117,6 +119,8 @@ class WorkFile {
   // `state` (with `sameSize`, of its size too).
   static bool NameLeadsTo(const Directory &folder, const std::string &name, const FileState &state,
                           bool sameSize = false);
+  static constexpr Status kNotTheWorkFile = {kErrSharingViolation, 0,
+                                             "The file at the result's name is not the one written"};
 
   const Directory *folder_ = nullptr;
   std::string prefix_;

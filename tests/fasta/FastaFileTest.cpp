@@ -174,8 +174,11 @@ TEST(FastaFile, FailuresAtCloseLeaveOneWholeResultAndNoWorkFile) {
       {test::SysCall::Sync, kFaultIo, 1, "I/O error 1117.", earlier},  // the file's sync
       {test::SysCall::Rename, test::kFaultBusy, 1, "I/O error 170.", earlier},
       // Once renamed, the result is whole and in place; the run still fails.
-      // (On Windows the file stays open once renamed: there is no close.)
-#if !defined(_WIN32)  // the earlier result, read for the comparison, is closed first
+      // Closed before: the earlier result, read for the comparison, and on
+      // Windows the handles of each look at the result's name.
+#if defined(_WIN32)
+      {test::SysCall::Close, kFaultIo, 5, "I/O error 1117.", whole},
+#else
       {test::SysCall::Close, kFaultIo, 2, "I/O error 1117.", whole},
 #endif
       // The folder's sync; on Windows, which has none, the file's flush

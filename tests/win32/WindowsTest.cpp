@@ -282,18 +282,19 @@ TEST(Windows, AReparsePointIsNeverEntered) {
 // its handle.
 TEST(Windows, TheWorkFileIsTheRunsAlone) {
   Folder dir;
-  const std::string earlier = dir.Write("out.fasta", "an earlier result");
+  const std::string earlier = dir.Write("out.fasta", ">a.seq\r\n");  // before b.seq came
   const std::string other = dir.Write("other", "another program's");
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
   ASSERT_FALSE(out.WorkName().empty());
   const std::wstring work = win32::LongPath(dir / out.WorkName());
   WriteFastaLine(out, ">a.seq");
+  WriteFastaLine(out, ">b.seq");
   EXPECT_FALSE(::MoveFileExW(work.c_str(), win32::LongPath(dir / "moved").c_str(), 0));
   EXPECT_FALSE(::MoveFileExW(win32::LongPath(other).c_str(), work.c_str(), MOVEFILE_REPLACE_EXISTING));
   EXPECT_FALSE(::DeleteFileW(work.c_str()));
   CloseFastaFile(out);
-  EXPECT_EQ(ReadBytes(earlier), ">a.seq\r\n");
+  EXPECT_EQ(ReadBytes(earlier), ">a.seq\r\n>b.seq\r\n");
   EXPECT_EQ(ReadBytes(other), "another program's");
   EXPECT_TRUE(Others(dir, {"out.fasta", "other"}).empty());
 }

@@ -112,9 +112,20 @@ Status WorkFile::AfterRename() {
   // A rename through a handle is not written through as MoveFileExW's can
   // be: the file's flush takes its new name to the disk before anything may
   // be deleted (a file system without a journal, such as FAT, needs that).
-  // The handle stays open, the result's guard, until the object goes.
   if (!win32::sys::Sys().flushFileBuffers(file_.fd_.Get())) return LastErrorStatus();
-  return Status::Ok();
+  Status status = file_.Close();
+  if (!status.ok()) return status;
+  // The result's guard until the object goes: a handle that reads it,
+  // sharing reading only. A handle with write or delete access would keep
+  // out every reader that does not share them too; this one keeps out only
+  // writers, renames and deletions. It is taken once the work file's own
+  // handle is closed, and must be of the file kept.
+  HANDLE guard = nullptr;
+  status = win32::OpenRelative(folder_->fd_.Get(), resultName_, GENERIC_READ | SYNCHRONIZE, FILE_SHARE_READ,
+                               FILE_OPEN, kFileOptions | FILE_OPEN_REPARSE_POINT, guard);
+  if (status.ok()) status = AdoptDiskFile(guard, file_);
+  if (status.ok() && file_.Id() != keptState_.id) status = kNotTheWorkFile;
+  return status;
 }
 
 void WorkFile::Remove() noexcept {
