@@ -26,6 +26,8 @@ constexpr std::size_t kCheckBlockSize = std::size_t{256} << 10;
 // Why a held entry of a subfolder is refused (it stops the walk): a folder
 // swapped in, or a file of another file system.
 constexpr Status kNotOfThisFolder = {kErrAccessDenied, 0, "Not a file of its folder's file system"};
+// What ends the walk when the result is no longer in place.
+constexpr Status kResultReplaced = {kErrSharingViolation, 0, "The result was replaced"};
 // What a folder that left the tree during the walk is reported with.
 constexpr Status kLeftTheTree = {kErrPathNotFound, 0, "It was moved or replaced during the clean-up"};
 
@@ -198,9 +200,10 @@ Status WhyKeep(const Directory &dir, const std::string &name, const FilesRead *r
 }
 
 // Deletes one wanted file through a hold, or keeps it (counted in the
-// report). A failure gives its status: the walk stops there.
+// report). A failure gives its status: the walk stops there. Right before
+// the deletion the result must still be in place (rules.resultInPlace).
 Status DeleteOne(const Directory &dir, const std::string &name, const std::string &path,
-                 const FilesRead *read, ContentCheck &check, DeletionReport &report) {
+                 const FilesRead *read, const DeletionRules &rules, ContentCheck &check, DeletionReport &report) {
   HeldFile held;
   Status status = dir.HoldForDeletion(name, read != nullptr ? HoldFor::Reading : HoldFor::Removal, held);
   if (!status.ok()) {
@@ -213,7 +216,10 @@ Status DeleteOne(const Directory &dir, const std::string &name, const std::strin
   KeepReason reason = KeepReason::None;
   const bool moved = held.Moved();
   status = WhyKeep(dir, name, read, held, check, reason);
-  if (status.ok() && reason == KeepReason::None) status = dir.DeleteHeld(held);
+  if (status.ok() && reason == KeepReason::None) {
+    report.resultReplaced = rules.resultInPlace && !rules.resultInPlace();
+    status = report.resultReplaced ? kResultReplaced : dir.DeleteHeld(held);
+  }
   bool nameTaken = false;
   if (held.IsHeld()) {
     std::string keptAs;
@@ -276,11 +282,13 @@ bool Walk(Directory start, const std::string &wantedExtension, const DeletionRul
       continue;
     }
     const std::string path = walk.PathOf(entry.name);
-    if (const Status status = DeleteOne(level.dir, entry.name, path, read, check, report); !status.ok()) {
+    if (const Status status = DeleteOne(level.dir, entry.name, path, read, rules, check, report); !status.ok()) {
       // The first deletion that fails ends the whole walk, in every folder
       // above as well: nothing after it is reset or deleted.
-      report.stoppedAt = path;
-      report.stopStatus = status;
+      if (!report.resultReplaced) {
+        report.stoppedAt = path;
+        report.stopStatus = status;
+      }
       return false;
     }
   }

@@ -103,6 +103,7 @@ struct DeletionReport {
   Status stopStatus;            // and why it could not be deleted
   std::vector<std::string> wouldDelete;  // relative paths, in a dry run
   bool stopRequested = false;            // the walk ended on rules.stopRequested
+  bool resultReplaced = false;           // the walk ended on rules.resultInPlace
 
   std::size_t Kept() const { return changedSinceRead + arrivedDuringRun + cutAtNul; }
 };

@@ -4,8 +4,8 @@
 //
 // Exit status: 0 after "Done!!!"; 1 when the run stops at an input check or
 // finds no .seq file; 2 when a file failure ends it (an existing result
-// that holds records whose .seq files are gone among them); 3 after
-// "Done!!!" when the deletion kept some .seq files; 64 for a wrong command
+// that it would not write again whole among them); 3 after "Done!!!" when
+// the deletion kept some .seq files; 64 for a wrong command
 // line; 66 when FOLDER is missing, not a folder or cannot be searched; 74
 // when the log or a message cannot be written to stdout or stderr before
 // anything is deleted. Once the deletion has begun the status is the
@@ -56,18 +56,23 @@ constexpr const char *kHelp =
     "every line ending in CR LF. The result is written to a temporary file in\n"
     "FOLDER (without a name, where the file system allows) and renamed over\n"
     "RESULT_NAME.fasta only when it is complete and synced, so an existing\n"
-    "result is replaced whole or not at all. An existing result that holds\n"
-    "records whose .seq files are gone is never replaced: the run refuses\n"
-    "(status 2) until another RESULT_NAME is chosen or the file is moved away.\n"
+    "result is replaced whole or not at all; and only when this run writes\n"
+    "all of it again, record for record, byte for byte. A result that holds\n"
+    "anything the run would lose or change (records of .seq files an earlier\n"
+    "--delete removed, another plate under the same names) is never replaced:\n"
+    "the run refuses (status 2), the result and the .seq files as they were,\n"
+    "until another RESULT_NAME is chosen or the file is moved away.\n"
     "\n"
     "Options:\n"
     "  --delete    once the result is on disk, delete the .seq files of FOLDER\n"
     "              that went whole into it and are unchanged since they were\n"
     "              read, and every .seq file of its subfolders; never across a\n"
-    "              mount point, never through a link\n"
-    "  --dry-run   create, change and delete nothing: print the records the run\n"
-    "              would write, the leftover work files it would remove and,\n"
-    "              with --delete, the files it would delete\n"
+    "              mount point, never through a link; it stops, keeping the\n"
+    "              rest, should the result be replaced meanwhile\n"
+    "  --dry-run   create, change and delete nothing: read the .seq files as\n"
+    "              the run would, refuse what it would refuse, and print the\n"
+    "              records it would write, the leftover work files it would\n"
+    "              remove and, with --delete, the files it would delete\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and the licence and exit\n"
     "  --          end the options: FOLDER and RESULT_NAME follow\n"
@@ -78,7 +83,8 @@ constexpr const char *kHelp =
     "Exit status:\n"
     "  0    done\n"
     "  1    stopped at an input check, or no .seq file in FOLDER\n"
-    "  2    a file failure ended the run; an existing result is left as it was\n"
+    "  2    a file failure ended the run, or an existing result would lose or\n"
+    "       change records; an existing result is left as it was\n"
     "  3    done, but some .seq files that --delete was to delete were kept\n"
     "  64   a wrong command line\n"
     "  66   FOLDER is missing, not a folder, or cannot be searched\n"

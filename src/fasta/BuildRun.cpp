@@ -6,7 +6,6 @@
 #include "cleanup/DeleteFilesByExt.h"
 #include "cleanup/FilesRead.h"
 #include "fasta/Failures.h"
-#include "fasta/ResultRecords.h"
 #include "fasta/SeqFile.h"
 #include "platform/ErrorCode.h"
 #include "platform/Path.h"
@@ -59,24 +58,27 @@ void StopIfRequested(BuildRunHost &host) {
   if (host.StopRequested()) throw EStopped();
 }
 
-void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &dir,
-                  std::string_view folder, const StringList &names, FastaFile &output,
-                  FilesRead &read) {
-  // Only the deletion looks at the fingerprints.
-  const Fingerprinting fingerprinting = host.DeleteOption() ? Fingerprinting::On : Fingerprinting::Off;
-  // A long file gives the host its turns too, block by block.
+// The records of the names, in order; `atEachFile` runs before each file
+// is read (the run's progress step and its safe point), and the host gets
+// its turns inside a long file too, block by block.
+template <class AtEachFile>
+void WriteRecords(BuildRunHost &host, const Directory &dir, std::string_view folder, const StringList &names,
+                  FastaFile &output, FilesRead &read, Fingerprinting fingerprinting, AtEachFile atEachFile) {
   const ReadTurn turn = [&host] { StopIfRequested(host); };
   for (const std::string &name : names) {
     const std::string path = JoinPath(folder, name);
     try {
-      progress.SetPosition(progress.Position() + 1);
-      host.ShowProgress(progress);
-      StopIfRequested(host);
+      atEachFile();
       WriteRecord(dir, name, path, output, read, fingerprinting, turn);
     } catch (const std::bad_alloc &) {
       throw EOutOfMemory(AbsolutePath(path));
     }
   }
+}
+
+// Only the deletion looks at the fingerprints.
+Fingerprinting FingerprintingFor(const BuildRunHost &host) {
+  return host.DeleteOption() ? Fingerprinting::On : Fingerprinting::Off;
 }
 
 std::string Counted(std::size_t n, std::string_view thing) {
@@ -137,18 +139,24 @@ void ReportUnreadAndRenamed(BuildRunHost &host, std::string_view folder, const D
 }
 
 // The chosen folder's .seq files that went whole into the result, and every
-// .seq file of its subfolders, on its own mount.
-void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view folder,
-                    const FilesRead &read) {
+// .seq file of its subfolders, on its own mount, while the result stays in
+// place.
+void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view folder, const FilesRead &read,
+                    const FastaFile &output, const std::string &resultFile) {
   DeletionRules rules;
   rules.readInStart = &read;
   rules.stopRequested = [&host] { return host.StopRequested(); };
+  rules.resultInPlace = [&output] { return FastaResultInPlace(output); };
   DeletionReport report;
   // A refused deletion ends the clean-up, not the run: the result is whole
   // and on disk; the log says which file stopped it.
   DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
   if (const std::string kept = KeptLine(report); !kept.empty()) host.AppendKeptLine(kept);
   ReportUnreadAndRenamed(host, folder, report);
+  if (report.resultReplaced) {
+    host.AppendKeptLine("The clean-up was stopped: " + resultFile +
+                        " was replaced by another program; the .seq files it had not deleted yet were kept.");
+  }
   if (!report.stoppedAt.empty()) {
     host.AppendKeptLine("The clean-up stopped at \"" + FullPath(folder, report.stoppedAt) +
                         "\": " + StatusText(report.stopStatus) + ".");
@@ -215,12 +223,13 @@ void RunFastaBuild(BuildRunHost &host) {
 
   Directory dir;
   OpenChosenFolder(folder, dir);
-  FastaFile output;
   const std::string resultFile = resultName + std::string(kFastaExtension);
-  CreateFastaFile(output, dir, resultFile, host.OutputBlockSize());
-  FilesRead read;
-  ProgressRange progress;
-  try {
+  {
+    // Whatever ends the run before the result is kept removes the work file
+    // as the output goes; once kept, the result is guarded until it goes.
+    FastaFile output;
+    CreateFastaFile(output, dir, resultFile, host.OutputBlockSize());
+    ProgressRange progress;
     progress.SetPosition(0);
     host.ShowProgress(progress);
     progress.SetMin(0);
@@ -235,23 +244,24 @@ void RunFastaBuild(BuildRunHost &host) {
       Stop(host, kMsgNoSeqFiles);
     }
     RefuseLineBreaksInNames(folder, names);
-    RefuseLostRecords(dir, resultFile, names, JoinPath(folder, resultFile));
 
     host.ClearLog();
     host.AppendLog(kLogBuilding);
-    WriteRecords(host, progress, dir, folder, names, output, read);
+    FilesRead read;
+    WriteRecords(host, dir, folder, names, output, read, FingerprintingFor(host), [&] {
+      progress.SetPosition(progress.Position() + 1);
+      host.ShowProgress(progress);
+      StopIfRequested(host);
+    });
     StopIfRequested(host);  // asked during the last record: the result stays as it was
     CloseFastaFile(output);
-  } catch (...) {
-    DiscardFastaFile(output);
-    throw;
-  }
 
-  // Output written through to a device (/dev/null, a terminal) keeps no
-  // copy of the sequences, so their files are never deleted after it.
-  if (host.DeleteOption() && !output.WritesThrough()) {
-    host.AppendLog(kLogDeleting);
-    DeleteSeqFiles(host, dir, folder, read);
+    // Output written through to a device (/dev/null, a terminal) keeps no
+    // copy of the sequences, so their files are never deleted after it.
+    if (host.DeleteOption() && !output.WritesThrough()) {
+      host.AppendLog(kLogDeleting);
+      DeleteSeqFiles(host, dir, folder, read, output, resultFile);
+    }
   }
   // Asked while the result was put in place: the run is complete, but ends
   // without the message, which would keep the host waiting.
@@ -267,20 +277,27 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
   Directory dir;
   OpenChosenFolder(folder, dir);
   const std::string resultFile = resultName + std::string(kFastaExtension);
-  const ResultTarget target = CheckFastaResult(dir, resultFile);
+  // The run's output, keeping nothing but what the comparison with an
+  // existing result needs: the same refusals, the same lock, the same
+  // answer at its close.
+  FastaFile output;
+  CreateFastaFile(output, dir, resultFile, host.OutputBlockSize(), FastaOutput::PiecesOnly);
   plan.records = ListSeqFiles(host, dir, folder);
   if (plan.records.empty()) Stop(host, kMsgNoSeqFiles);
   RefuseLineBreaksInNames(folder, plan.records);
-  RefuseLostRecords(dir, resultFile, plan.records, JoinPath(folder, resultFile));
+  FilesRead read;
+  WriteRecords(host, dir, folder, plan.records, output, read, FingerprintingFor(host), [&] { StopIfRequested(host); });
+  CloseFastaFile(output);
   plan.leftovers.clear();
-  if (target.kind != ResultTarget::Device) {
+  if (!output.WritesThrough()) {
     for (const std::string &name : LeftoverWorkFiles(dir, resultFile)) plan.leftovers.push_back(FullPath(folder, name));
   }
 
   plan.deletions.clear();
-  if (host.DeleteOption() && target.kind != ResultTarget::Device) {
+  if (host.DeleteOption() && !output.WritesThrough()) {
     DeletionRules rules;
     rules.dryRun = true;
+    rules.readInStart = &read;
     DeletionReport report;
     DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
     for (const std::string &path : report.wouldDelete) plan.deletions.push_back(FullPath(folder, path));

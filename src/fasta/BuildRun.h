@@ -7,24 +7,27 @@
 //
 // In order: the input checks; the chosen folder opened, once, for the whole
 // run (everything after works inside that very folder); the output opened
-// (FastaFile.h: an existing result is refused here, or kept until the new one
-// is complete); the progress bar reset; the folder listed; with no file,
-// "No .seq files in this folder!" and a silent stop, nothing created or
-// changed; a listed name holding CR or LF ends the run before anything is
-// written, and so does an existing result that holds records whose names
-// were not listed (ResultRecords.h: it is the only copy of them); otherwise the log emptied and "Building your fasta files...",
-// then one record per listed name (header ">" and the name, then its
-// lines); the output closed, synced and put in place of the result; with
-// the delete option "Waiting for delete seq files......" and the clean-up
-// of the folder's tree, unless the output went to a device that keeps
-// nothing; last "Done!!!".
+// (FastaFile.h: an existing result is refused here, or kept until the new
+// one is complete); the progress bar reset; the folder listed; with no
+// file, "No .seq files in this folder!" and a silent stop, nothing created
+// or changed; a listed name holding CR or LF ends the run before anything
+// is written; otherwise the log emptied and "Building your fasta
+// files...", then one record per listed name (header ">" and the name,
+// then its lines); the output closed: an existing result that holds
+// anything this run did not write again is refused there (ResultRecords.h:
+// it may be the only copy of it), otherwise the new one synced and put in
+// place of it; with the delete option "Waiting for delete seq files......"
+// and the clean-up of the folder's tree, unless the output went to a
+// device that keeps nothing, stopped should the result be replaced
+// meanwhile; last "Done!!!".
 //
 // A failure after the output was opened (a file that cannot be read, a
-// write, sync or close that fails) removes the work file, so an existing
-// result keeps its bytes and no partial FASTA is left, and reaches the host
-// as the failure itself (Failures.h). Nothing is deleted after a failure.
-// A stop the host asks for at a safe point (StopRequested) ends the run the
-// same way, silently (EStopped), or the clean-up after the file in hand.
+// write, sync or close that fails, a refused result) removes the work
+// file, so an existing result keeps its bytes and no partial FASTA is
+// left, and reaches the host as the failure itself (Failures.h). Nothing is
+// deleted after a failure. A stop the host asks for at a safe point
+// (StopRequested) ends the run the same way, silently (EStopped), or the
+// clean-up after the file in hand.
 #pragma once
 
 #include <cstddef>
@@ -110,10 +113,13 @@ bool OutputPathTooLong(std::string_view folder, std::string_view resultName);
 void RunFastaBuild(BuildRunHost &host);
 
 // What a run would do, doing none of it: the same checks, with the same
-// messages and the silent stop, then the records it would write (names, in
+// messages and the silent stop, the same lock on the result, every listed
+// file read as the run reads it and the same comparison with an existing
+// result (ELostRecords), then the records it would write (names, in
 // order), the leftover work files of the result it would remove, and, with
-// the delete option, the files it would delete (absolute paths). Nothing is
-// created, changed or deleted; the progress bar and the log are not used.
+// the delete option, the files it would delete (absolute paths), judged by
+// what was read. Nothing is created, changed or deleted; the progress bar
+// and the log are not used.
 struct FastaPlan {
   StringList records;
   StringList leftovers;

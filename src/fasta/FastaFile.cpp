@@ -9,7 +9,6 @@
 #include "platform/ErrorCode.h"
 #include "platform/Path.h"
 #include "platform/UniqueName.h"
-#include "platform/WorkFile.h"
 
 namespace tw {
 namespace {
@@ -23,49 +22,23 @@ constexpr unsigned kKeptPermissionBits = 0777;
 // The disk is asked for each stretch of this many bytes as it is written,
 // so that the sync before the rename waits for the last stretch only.
 constexpr std::uint64_t kWriteBackStretch = std::uint64_t{8} << 20;
+// An entry at the result's name that changes under every look is not
+// compared for ever.
+constexpr int kLooks = 8;
 
 void Raise(const Status &status) {
   if (!status.ok()) throw EInOutError(status.code);
 }
 
-}  // namespace
-
-void FastaFileBlocks::WritePending(FastaFile &file) {
-  const std::size_t count = file.pending_;
-  file.pending_ = 0;  // a failed block is lost, the file stays open
-  const Status status = file.handle_.Write(file.buffer_.get(), count);
-  if (!status.ok()) {
-    if (file.failedCode_ == 0) file.failedCode_ = status.code;
-    throw EInOutError(status.code);
-  }
-  file.written_ += count;
-  if (!file.writeThrough_ && file.written_ - file.writtenBack_ >= kWriteBackStretch) {
-    file.handle_.StartWriteBack(file.writtenBack_, file.written_ - file.writtenBack_);
-    file.writtenBack_ = file.written_;
-  }
-}
-
-void FastaFileBlocks::Put(FastaFile &file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t take = std::min(bytes.size(), file.blockSize_ - file.pending_);
-    std::memcpy(file.buffer_.get() + file.pending_, bytes.data(), take);
-    file.pending_ += take;
-    bytes.remove_prefix(take);
-    if (file.pending_ == file.blockSize_) WritePending(file);
-  }
-}
-
-namespace {
-
-// Work files that a killed run of the same result left behind are removed;
-// one that a running run holds (locked) refuses this run, as the sharing
-// violation, before anything is changed. A folder that cannot be listed
-// here keeps its leftovers: the run itself needs none of this.
+// Work files that killed runs of the same result left behind, removed once
+// this run's result is in place. One that a running run holds stays, and
+// so does everything when the folder cannot be listed here: the run itself
+// needs none of this.
 void RemoveLeftoverWorkFiles(const Directory &folder, const std::string &resultName) {
   const std::string prefix = WorkFilePrefix(resultName);
-  for (const std::string &name : LeftoverWorkFiles(folder, resultName)) {
-    WorkFile::RemoveLeftover(folder, prefix, name);
-  }
+  std::vector<DirEntry> entries;
+  folder.ListStartingWith(prefix, entries);
+  for (const DirEntry &entry : entries) WorkFile::RemoveLeftover(folder, prefix, entry.name);
 }
 
 }  // namespace
@@ -102,8 +75,7 @@ ResultTarget CheckFastaResult(const Directory &folder, const std::string &result
   Raise(folder.Inspect(resultName, info));
   // Only the null device is written through, also at the end of a link;
   // a link to any other device (a terminal, the kernel's log) is replaced.
-  if ((info.kind == EntryKind::Link || info.kind == EntryKind::CharDevice) &&
-      WorkFile::IsWrittenThrough(folder, resultName)) {
+  if ((info.kind == EntryKind::Link || info.kind == EntryKind::CharDevice) && folder.WritesThrough(resultName)) {
     return {ResultTarget::Device, 0};
   }
   switch (info.kind) {
@@ -122,100 +94,139 @@ ResultTarget CheckFastaResult(const Directory &folder, const std::string &result
   return {ResultTarget::New, 0};
 }
 
-void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
-                     std::size_t blockSize) {
-  DiscardFastaFile(file);
-  file.resultName_ = resultName;
-  file.workName_.clear();
-  file.keptPermissions_.reset();
-  file.failedCode_ = 0;
-  file.written_ = 0;
-  file.writtenBack_ = 0;
-  file.writeThrough_ = false;
-  file.blockSize_ = std::max<std::size_t>(blockSize, 1);
-  file.buffer_.reset(new char[file.blockSize_]);  // no need to clear it
+void FastaFile::Create(const Directory &folder, const std::string &resultName, std::size_t blockSize,
+                       FastaOutput output) {
+  Discard();
+  resultName_ = resultName;
+  keptPermissions_.reset();
+  piecesOnly_ = output == FastaOutput::PiecesOnly;
+  failedCode_ = 0;
+  written_ = 0;
+  writtenBack_ = 0;
+  writeThrough_ = false;
+  pieces_.Reset();
+  blockSize_ = std::max<std::size_t>(blockSize, 1);
+  buffer_.reset(new char[blockSize_]);  // no need to clear it
 
   const ResultTarget target = CheckFastaResult(folder, resultName);
-  file.folder_ = &folder;
+  folder_ = &folder;
   if (target.kind == ResultTarget::Device) {
-    Raise(folder.OpenDevice(resultName, file.handle_));
-    file.writeThrough_ = true;
+    if (!piecesOnly_) Raise(folder.OpenDevice(resultName, device_));
+    writeThrough_ = true;
+    open_ = true;
     return;
   }
-  if (target.kind == ResultTarget::Replace) file.keptPermissions_ = target.permissions;
+  if (target.kind == ResultTarget::Replace) keptPermissions_ = target.permissions;
 
-  Raise(WorkFile::Lock(folder, resultName));
-  file.locked_ = true;
-  file.workPrefix_ = WorkFilePrefix(resultName);
   try {
-    RemoveLeftoverWorkFiles(folder, resultName);
-    // Never more open than the result it replaces, until it is that result.
-    const unsigned permissions = file.keptPermissions_ ? (*file.keptPermissions_ & 0600) : kNewFilePermissions;
-    Raise(WorkFile::Create(folder, file.workPrefix_, permissions, file.handle_, file.workName_));
+    Raise(ResultLock::Take(folder, resultName, lock_));
+    // A work file that another run holds refuses this run too (where the
+    // folder could not be locked); leftovers are only looked at here.
+    LeftoverWorkFiles(folder, resultName);
+    if (!piecesOnly_) {
+      // Never more open than the result it replaces, until it is that result.
+      const unsigned permissions = keptPermissions_ ? (*keptPermissions_ & 0600) : kNewFilePermissions;
+      Raise(WorkFile::Create(folder, WorkFilePrefix(resultName), resultName, permissions, work_));
+    }
   } catch (...) {
-    DiscardFastaFile(file);
+    Discard();
     throw;
   }
-  file.created_ = true;
-  if (!file.workName_.empty()) file.removeOnTermination_.Arm(folder, file.workName_);
+  open_ = true;
 }
 
-void FastaFileBlocks::WriteLine(FastaFile &file, std::string_view text) {
-  FastaFileBlocks::Put(file, text);
-  FastaFileBlocks::Put(file, kLineEnd);
-  if (file.writeThrough_ && file.pending_ > 0) FastaFileBlocks::WritePending(file);
+void FastaFile::WritePending() {
+  const std::size_t count = pending_;
+  pending_ = 0;  // a failed block is lost, the file stays open
+  const std::string_view block(buffer_.get(), count);
+  if (!writeThrough_) pieces_.Take(block);  // a device replaces no result
+  if (piecesOnly_) return;
+  File &out = writeThrough_ ? device_ : work_.Output();
+  const Status status = out.Write(block.data(), block.size());
+  if (!status.ok()) {
+    if (failedCode_ == 0) failedCode_ = status.code;
+    throw EInOutError(status.code);
+  }
+  written_ += count;
+  if (!writeThrough_ && written_ - writtenBack_ >= kWriteBackStretch) {
+    out.StartWriteBack(writtenBack_, written_ - writtenBack_);
+    writtenBack_ = written_;
+  }
 }
 
-void CloseFastaFile(FastaFile &file) {
-  if (file.failedCode_ != 0) {
-    const int code = file.failedCode_;
-    DiscardFastaFile(file);
+void FastaFile::Put(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t take = std::min(bytes.size(), blockSize_ - pending_);
+    std::memcpy(buffer_.get() + pending_, bytes.data(), take);
+    pending_ += take;
+    bytes.remove_prefix(take);
+    if (pending_ == blockSize_) WritePending();
+  }
+}
+
+void FastaFile::WriteLineInBlocks(std::string_view text) {
+  Put(text);
+  Put(kLineEnd);
+  if (writeThrough_ && pending_ > 0) WritePending();
+}
+
+void FastaFile::Close() {
+  if (failedCode_ != 0) {
+    const int code = failedCode_;
+    Discard();
     throw EInOutError(code);
   }
-  if (file.pending_ > 0) FastaFileBlocks::WritePending(file);
-  if (file.writeThrough_) {  // a device
-    Raise(file.handle_.Close());
+  if (pending_ > 0) WritePending();
+  if (writeThrough_) {  // a device
+    open_ = false;
+    Raise(device_.Close());
     return;
   }
-  if (file.keptPermissions_) {
-    // The owner first: a change of owner may clear permission bits.
-    WorkFile::KeepOwner(*file.folder_, file.handle_, file.resultName_);
-    Raise(file.handle_.SetPermissions(*file.keptPermissions_));
+  pieces_.Finish();
+  EntryInfo compared;
+  try {
+    RefuseLostRecords(*folder_, resultName_, pieces_, compared);
+    if (!piecesOnly_) {
+      File &out = work_.Output();
+      if (keptPermissions_) {
+        // The owner first: a change of owner may clear permission bits.
+        work_.KeepOwnerOfResult();
+        Raise(out.SetPermissions(*keptPermissions_));
+      }
+      Raise(out.Sync());
+      Keep(compared);
+    }
+  } catch (...) {
+    Discard();  // a work file not kept is removed; a kept one is the result
+    throw;
   }
-  Raise(file.handle_.Sync());
-  // From here a signal leaves the work file behind rather than risk removing
-  // a file of that name that is no longer this one; the next run of the
-  // same result removes it.
-  file.removeOnTermination_.Disarm();
-  // Renamed while still open, so that a folder that refuses the rename
-  // (marked append-only) is left with the work file emptied.
-  bool renamed = false;
-  const Status kept =
-      WorkFile::Keep(*file.folder_, file.handle_, file.workPrefix_, file.workName_, file.resultName_, renamed);
-  // Once renamed it is no longer the run's to empty or remove, whatever
-  // the check after the rename found.
-  if (renamed) file.created_ = false;
-  Raise(kept);
-  WorkFile::Unlock(*file.folder_, file.resultName_);
-  file.locked_ = false;
-  Raise(file.handle_.Close());
-  Raise(file.folder_->Sync());
+  open_ = false;
+  lock_.Release();
+  if (!piecesOnly_) RemoveLeftoverWorkFiles(*folder_, resultName_);
 }
 
-bool FastaResultInPlace(const FastaFile &) { return true; }
+void FastaFile::Keep(EntryInfo &compared) {
+  for (int look = 0; look < kLooks; ++look) {
+    bool changed = false;
+    const Status kept = work_.Keep(compared, changed);
+    if (!changed) {
+      Raise(kept);
+      return;
+    }
+    // Another entry stands at the result's name since it was compared (a
+    // program put a file there, another run that could not be locked out
+    // put its result there): that one is compared in turn.
+    RefuseLostRecords(*folder_, resultName_, pieces_, compared);
+  }
+  throw EInOutError(kErrSharingViolation);
+}
 
-void DiscardFastaFile(FastaFile &file) noexcept {
-  file.pending_ = 0;
-  file.removeOnTermination_.Disarm();
-  if (file.created_) {
-    WorkFile::Discard(*file.folder_, file.handle_, file.workName_);
-    file.created_ = false;
-  }
-  file.handle_.Close();
-  if (file.locked_) {
-    WorkFile::Unlock(*file.folder_, file.resultName_);
-    file.locked_ = false;
-  }
+void FastaFile::Discard() noexcept {
+  pending_ = 0;
+  work_.Discard();
+  device_.Close();
+  lock_.Release();
+  open_ = false;
 }
 
 }  // namespace tw

@@ -2,14 +2,23 @@
 //
 // The result is replaced whole or not at all. It is written into a work
 // file of its folder (WorkFile.h: on Linux an unnamed one, elsewhere a
-// hidden ".<result>.tidewell-" and six random letters, never a "*.seq"
-// name, never one taken for a result) that is the run's alone. Only when
-// every byte is written and the file synced is the work file renamed over
-// the result, checked to be what the result's name now leads to, closed,
-// and the folder synced. Until then an existing result keeps its bytes; a
-// run that ends early removes its work file, also when a signal ends the
-// program (Termination.h). While a run writes a result, a second run of the
-// same result is refused.
+// hidden ".<result>.tidewell-" and six letters, never a "*.seq" name, never
+// one taken for a result) that is the run's alone. When every byte is
+// written, the result that stands at its name is compared with it
+// (ResultRecords.h): one that holds anything this run did not write again
+// is never replaced. Then the work file is synced, the entry at the
+// result's name looked at once more (what came there since is compared in
+// turn), the work file renamed over the result, checked to be what the
+// result's name now leads to, and the folder synced. Until then an existing
+// result keeps its bytes; a run that ends early removes its work file,
+// also when a signal ends the program (Termination.h). While a run writes
+// a result, a second run of the same result, in any letter case, is
+// refused (ResultLock.h). Leftover work files of killed runs are removed
+// once the result is in place, never by a run that is refused.
+//
+// After the close the result is guarded until the FastaFile goes: on
+// Windows it stays open without write or delete sharing; everywhere
+// FastaResultInPlace tells whether its name still leads to it.
 //
 // The new result keeps of the one it replaces the permission bits 0777
 // (never setuid, setgid or sticky) and, as far as the user running may,
@@ -29,7 +38,8 @@
 //   WriteFastaBytes(f, "GG");      WriteFastaLine(f, "CC");
 //   CloseFastaFile(f);   => plate/run1.fasta holds ">a.seq\r\nACGT\r\nGGCC\r\n"
 //
-// Each operation raises EInOutError with the code of the failed step.
+// Each operation raises EInOutError with the code of the failed step;
+// CloseFastaFile raises ELostRecords for a result it would not replace.
 #pragma once
 
 #include <cstddef>
@@ -41,9 +51,11 @@
 #include <string_view>
 #include <vector>
 
+#include "fasta/ResultRecords.h"
 #include "platform/Directory.h"
 #include "platform/File.h"
-#include "platform/Termination.h"
+#include "platform/ResultLock.h"
+#include "platform/WorkFile.h"
 
 namespace tw {
 
@@ -55,118 +67,128 @@ inline constexpr std::size_t kFastaBlockSize = 128;
 //   ".run1.fasta.tidewell-" for "run1.fasta"; a hashed form for long names
 std::string WorkFilePrefix(std::string_view resultName);
 
-class FastaFile;
+enum class FastaOutput {
+  File,        // the result, or the device it names
+  PiecesOnly,  // nothing is created or written: the dry run's, which only
+               // fingerprints the pieces, to compare them at its close
+};
 
-// Opens the output for the result `resultName` of `folder`, which must stay
-// open until the file is closed or discarded: refuses an
-// existing result that is read-only (5), a folder (5), not a regular file
-// nor the null device (5) or locked by a program writing it (32), a name
-// that is not one entry of the folder (123), a result another run is
-// writing (32); removes the result's leftover work files; creates a new
-// work file. Nothing existing is changed before every refusal has passed.
-void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
-                     std::size_t blockSize = kFastaBlockSize);
-
-// Writes text and the line end CR LF after the bytes written before.
-void WriteFastaLine(FastaFile &file, std::string_view text);
-
-// Writes bytes of a line whose end comes later: a line may be written in
-// pieces, WriteFastaBytes for each but the last and WriteFastaLine for the
-// last (maybe empty). A line reaches a file written through at its end.
-void WriteFastaBytes(FastaFile &file, std::string_view bytes);
-
-// Writes the pending bytes, syncs the work file, renames it over the result,
-// checks that the result's name leads to it (32 otherwise) and closes it,
-// then syncs the folder. When any write of the file had failed, nothing is
-// renamed: the work file is removed and the failure raised again. A failure
-// once the rename is done (the check, the close, the folder's sync) is
-// raised too.
-void CloseFastaFile(FastaFile &file);
-
-// After CloseFastaFile: true while the result's name still leads to the
-// file this run wrote, unchanged (identity and size); on Windows the result
-// is held open, without write or delete sharing, until the file is
-// released. The clean-up asks it before each file it deletes.
-bool FastaResultInPlace(const FastaFile &file);
-
-// After a failure: removes the work file, so that an existing result stays
-// as it was and no partial output is left. A device is only released.
-// Never raises.
-void DiscardFastaFile(FastaFile &file) noexcept;
-
-// The output of one run, from CreateFastaFile to CloseFastaFile or
-// DiscardFastaFile; only those operations change it.
+// The output of one run, from CreateFastaFile to its going: the three
+// operations below and DiscardFastaFile are its whole use.
 class FastaFile {
  public:
   FastaFile() = default;
+  ~FastaFile() { Discard(); }
   FastaFile(const FastaFile &) = delete;
   FastaFile &operator=(const FastaFile &) = delete;
 
-  bool IsOpen() const { return handle_.IsOpen(); }
+  void Create(const Directory &folder, const std::string &resultName, std::size_t blockSize, FastaOutput output);
+  inline void WriteLine(std::string_view text);
+  inline void WriteBytes(std::string_view bytes);
+  void Close();
+  bool ResultInPlace() const { return work_.InPlace(); }
+  void Discard() noexcept;
+
+  bool IsOpen() const { return open_; }
   // Written through, line by line: a character device.
   bool WritesThrough() const { return writeThrough_; }
   // Bytes in the block, not written yet.
   std::size_t Pending() const { return pending_; }
   // The hidden file written, in the result's folder; empty for a device
   // and for a work file without a name.
-  const std::string &WorkName() const { return workName_; }
+  const std::string &WorkName() const { return work_.Name(); }
 
  private:
-  friend void CreateFastaFile(FastaFile &, const Directory &, const std::string &, std::size_t);
-  friend void WriteFastaLine(FastaFile &, std::string_view);
-  friend void WriteFastaBytes(FastaFile &, std::string_view);
-  friend void CloseFastaFile(FastaFile &);
-  friend void DiscardFastaFile(FastaFile &) noexcept;
-  friend struct FastaFileBlocks;
+  // The general paths of WriteLine and WriteBytes: bytes that fill the
+  // block, or a line end on a file written through.
+  void WriteLineInBlocks(std::string_view text);
+  void Put(std::string_view bytes);
+  // Writes the block's pending bytes; a failed block is lost.
+  void WritePending();
+  // The look before the rename, the rename, and what comes there meanwhile
+  // compared in turn.
+  void Keep(EntryInfo &compared);
 
   const Directory *folder_ = nullptr;  // the result's folder, open for the whole run
   std::string resultName_;             // the result's name in that folder
-  std::string workPrefix_;
-  std::string workName_;
   std::optional<unsigned> keptPermissions_;  // of the result replaced, given to the new one
-  bool created_ = false;  // the work file is ours: remove it if the run fails
-  bool locked_ = false;   // the result is marked as this run's
-  int failedCode_ = 0;    // a write failed: the file can never become the result
-  File handle_;
+  bool open_ = false;
+  bool piecesOnly_ = false;
+  int failedCode_ = 0;  // a write failed: the file can never become the result
+  ResultLock lock_;
+  WorkFile work_;
+  File device_;
+  ResultPieces pieces_;
   std::unique_ptr<char[]> buffer_;
   std::size_t blockSize_ = kFastaBlockSize;
   std::size_t pending_ = 0;
-  std::uint64_t written_ = 0;         // bytes the work file has been given
-  std::uint64_t writtenBack_ = 0;     // of which the disk has been asked for
+  std::uint64_t written_ = 0;      // bytes the work file has been given
+  std::uint64_t writtenBack_ = 0;  // of which the disk has been asked for
   bool writeThrough_ = false;
-  TerminationCleanup removeOnTermination_;
 };
 
-// The general paths of WriteFastaLine and WriteFastaBytes: bytes that fill
-// the block, or a line end on a file written through.
-struct FastaFileBlocks {
-  static void WriteLine(FastaFile &file, std::string_view text);
-  // Puts bytes into the block, writing each block as it fills.
-  static void Put(FastaFile &file, std::string_view bytes);
-  // Writes the block's pending bytes; a failed block is lost.
-  static void WritePending(FastaFile &file);
-};
+// Opens the output for the result `resultName` of `folder`, which must stay
+// open until the file goes: refuses an existing result that is read-only
+// (5), a folder (5), not a regular file nor the null device (5) or locked
+// by a program writing it (32), a name that is not one entry of the folder
+// (123), a result another run is writing (32); creates a new work file.
+// Nothing existing is changed. With FastaOutput::PiecesOnly the refusals
+// are the same and nothing is created.
+inline void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,
+                            std::size_t blockSize = kFastaBlockSize, FastaOutput output = FastaOutput::File) {
+  file.Create(folder, resultName, blockSize, output);
+}
 
-inline void WriteFastaLine(FastaFile &file, std::string_view text) {
+// Writes text and the line end CR LF after the bytes written before.
+inline void WriteFastaLine(FastaFile &file, std::string_view text) { file.WriteLine(text); }
+
+// Writes bytes of a line whose end comes later: a line may be written in
+// pieces, WriteFastaBytes for each but the last and WriteFastaLine for the
+// last (maybe empty). A line reaches a file written through at its end.
+inline void WriteFastaBytes(FastaFile &file, std::string_view bytes) { file.WriteBytes(bytes); }
+
+// Writes the pending bytes; compares an existing result with the new one
+// and refuses (ELostRecords) to replace one that holds anything not written
+// again; syncs the work file, looks at the result's name once more, renames
+// the work file over the result, checks that the result's name leads to it
+// (32 otherwise) and syncs the folder; then removes the result's leftover
+// work files. When any write of the file had failed, or the result is
+// refused, nothing is renamed: the work file is removed and the failure
+// raised. A failure once the rename is done (the check, the close, the
+// folder's sync) is raised too. With FastaOutput::PiecesOnly only the
+// comparison is made.
+inline void CloseFastaFile(FastaFile &file) { file.Close(); }
+
+// After CloseFastaFile: true while the result's name still leads to the
+// file this run wrote (identity and size). The clean-up asks it before
+// each file it deletes.
+inline bool FastaResultInPlace(const FastaFile &file) { return file.ResultInPlace(); }
+
+// Removes a work file not kept, so that an existing result stays as it was
+// and no partial output is left; lets a kept result go. A device is only
+// released. Never raises.
+inline void DiscardFastaFile(FastaFile &file) noexcept { file.Discard(); }
+
+inline void FastaFile::WriteLine(std::string_view text) {
   // Most lines fit in the room left in the block: one copy, nothing written.
-  if (!file.writeThrough_ && text.size() + 2 < file.blockSize_ - file.pending_) {
-    char *at = file.buffer_.get() + file.pending_;
+  if (!writeThrough_ && text.size() + 2 < blockSize_ - pending_) {
+    char *at = buffer_.get() + pending_;
     std::memcpy(at, text.data(), text.size());
     at[text.size()] = '\r';
     at[text.size() + 1] = '\n';
-    file.pending_ += text.size() + 2;
+    pending_ += text.size() + 2;
     return;
   }
-  FastaFileBlocks::WriteLine(file, text);
+  WriteLineInBlocks(text);
 }
 
-inline void WriteFastaBytes(FastaFile &file, std::string_view bytes) {
-  if (bytes.size() < file.blockSize_ - file.pending_) {
-    std::memcpy(file.buffer_.get() + file.pending_, bytes.data(), bytes.size());
-    file.pending_ += bytes.size();
+inline void FastaFile::WriteBytes(std::string_view bytes) {
+  if (bytes.size() < blockSize_ - pending_) {
+    std::memcpy(buffer_.get() + pending_, bytes.data(), bytes.size());
+    pending_ += bytes.size();
     return;
   }
-  FastaFileBlocks::Put(file, bytes);
+  Put(bytes);
 }
 
 // What the result's name leads to, once every refusal has passed.

@@ -1,127 +1,168 @@
 #include "fasta/ResultRecords.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <string_view>
-#include <unordered_set>
 
 #include "fasta/Failures.h"
-#include "platform/DirectorySearch.h"
 #include "platform/ErrorCode.h"
-#include "platform/File.h"
-#include "platform/Path.h"
+#include "platform/StandardStreams.h"
 
 namespace tw {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
-// Longer than any name a folder can hold (255 UTF-16 units are at most 765
-// bytes of UTF-8): a longer line is no header.
-constexpr std::size_t kLongestHeaderName = 1024;
+// Names a refusal shows before "…".
+constexpr std::size_t kNamesShown = 3;
+// A result whose entry changes under every look is not compared for ever.
+constexpr int kLooks = 8;
 
-// Finds the header lines in the bytes given and counts those not listed.
-// A sequence holds ">" rarely: the bytes are searched for it (memchr), and
-// only a ">" at the start of a line starts a header.
-class HeaderCounter {
- public:
-  explicit HeaderCounter(const StringList &names) : names_(names.begin(), names.end()) {}
-
-  void Take(std::string_view bytes) {
-    const char *data = bytes.data();
-    const std::size_t size = bytes.size();
-    std::size_t i = 0;
-    while (i < size) {
-      if (inHeader_) {
-        std::size_t end = i;
-        while (end < size && data[end] != '\r' && data[end] != '\n') ++end;
-        Append(bytes.substr(i, end - i));
-        if (end == size) return;  // the header goes on in the next bytes
-        EndHeader();
-        i = end + 1;
-        atLineStart_ = true;
-        continue;
-      }
-      const void *found = std::memchr(data + i, '>', size - i);
-      if (found == nullptr) break;
-      const std::size_t at = static_cast<std::size_t>(static_cast<const char *>(found) - data);
-      const bool lineStart = at == i ? atLineStart_ : (data[at - 1] == '\r' || data[at - 1] == '\n');
-      i = at + 1;
-      atLineStart_ = false;
-      if (lineStart) {
-        inHeader_ = true;
-        name_.clear();
-        overlong_ = false;
-      }
-    }
-    if (!inHeader_ && size > 0) atLineStart_ = data[size - 1] == '\r' || data[size - 1] == '\n';
+std::string NameOf(const PieceCutter::Piece &piece) {
+  if (!piece.record) return "the text before its first record";
+  std::string name(piece.head.substr(1));
+  // A head cut at its length limit may end inside a character.
+  if (piece.head.size() >= PieceCutter::kPieceHeadBytes) {
+    while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
+    if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.pop_back();
+    name += "\xE2\x80\xA6";
   }
-
-  // Ends the last line, which may lack its line end.
-  std::size_t Finish() {
-    if (inHeader_) EndHeader();
-    return lost_;
-  }
-
- private:
-  void Append(std::string_view piece) {
-    if (overlong_) return;
-    if (name_.size() + piece.size() > kLongestHeaderName) {
-      overlong_ = true;
-    } else {
-      name_.append(piece);
-    }
-  }
-
-  void EndHeader() {
-    if (!overlong_ && MatchesPattern(name_, kSeqPattern) && names_.count(name_) == 0) ++lost_;
-    inHeader_ = false;
-  }
-
-  std::unordered_set<std::string> names_;
-  bool atLineStart_ = true;
-  bool inHeader_ = false;
-  bool overlong_ = false;
-  std::string name_;
-  std::size_t lost_ = 0;
-};
-
-std::string Records(std::size_t n) {
-  return n == 1 ? "1 record whose .seq file is gone" : std::to_string(n) + " records whose .seq files are gone";
+  return name;
 }
 
 }  // namespace
 
-std::size_t CountLostRecords(const Directory &folder, const std::string &resultName,
-                             const StringList &names, const std::string &path) {
-  EntryInfo info;
-  if (!folder.Inspect(resultName, info).ok() || info.kind != EntryKind::File) return 0;
-  File file;
-  Status status = folder.OpenForReading(resultName, file);
-  if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
-  const std::unique_ptr<char[]> block(new char[kReadBlock]);
-  HeaderCounter counter(names);
-  for (;;) {
-    std::size_t got = 0;
-    status = file.Read(block.get(), kReadBlock, got);
-    if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
-    if (got == 0) break;
-    counter.Take(std::string_view(block.get(), got));
+std::size_t PieceCutter::TakeByteOrderMark(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size() && markMatched_ < kByteOrderMark.size() && bytes[i] == kByteOrderMark[markMatched_]) {
+    ++i;
+    ++markMatched_;
   }
-  return counter.Finish();
+  if (markMatched_ == kByteOrderMark.size()) {
+    markDecided_ = true;  // a mark: it belongs to no piece
+  } else if (i < bytes.size()) {
+    // No mark: the bytes taken for one are the first piece's.
+    markDecided_ = true;
+    Add(kByteOrderMark.substr(0, markMatched_));
+    atLineStart_ = markMatched_ == 0;
+  }
+  return i;
 }
 
-std::size_t CountLostRecordsIn(const std::vector<std::string_view> &pieces, const StringList &names) {
-  HeaderCounter counter(names);
-  for (const std::string_view piece : pieces) counter.Take(piece);
-  return counter.Finish();
+void PieceCutter::Reset() {
+  markDecided_ = false;
+  markMatched_ = 0;
+  atLineStart_ = true;
+  inPiece_ = false;
+  record_ = false;
+  headDone_ = false;
+  head_.clear();
+  hasher_.Reset();
 }
 
-void RefuseLostRecords(const Directory &folder, const std::string &resultName,
-                       const StringList &names, const std::string &path) {
-  const std::size_t lost = CountLostRecords(folder, resultName, names, path);
-  if (lost == 0) return;
-  throw ELostRecords(resultName + " holds " + Records(lost) + ". Choose another result name, or move " +
-                     resultName + " away.");
+void PieceCutter::Add(std::string_view bytes) {
+  if (bytes.empty()) return;
+  inPiece_ = true;
+  hasher_.Add(bytes);
+  if (!heads_ || headDone_) return;
+  const std::size_t end = bytes.find_first_of("\r\n");
+  const std::string_view line = bytes.substr(0, end);
+  const std::size_t room = kPieceHeadBytes - head_.size();
+  head_.append(line.substr(0, room));
+  headDone_ = end != std::string_view::npos || line.size() >= room;
+}
+
+// Finds the old pieces among the new ones, each new one used once.
+class ResultPieces::Matcher {
+ public:
+  explicit Matcher(const std::vector<Fingerprint> &pieces) : pieces_(pieces), used_(pieces.size()) {}
+
+  void operator()(const PieceCutter::Piece &piece) {
+    const auto less = [](const Fingerprint &a, const Fingerprint &b) {
+      return a.high != b.high ? a.high < b.high : a.low < b.low;
+    };
+    auto at = std::lower_bound(pieces_.begin(), pieces_.end(), piece.fingerprint, less);
+    for (; at != pieces_.end() && *at == piece.fingerprint; ++at) {
+      const auto index = static_cast<std::size_t>(at - pieces_.begin());
+      if (!used_[index]) {
+        used_[index] = true;
+        return;
+      }
+    }
+    ++lost_.count;
+    if (lost_.names.size() < kNamesShown) lost_.names.push_back(NameOf(piece));
+  }
+
+  LostRecords &Lost() { return lost_; }
+
+ private:
+  const std::vector<Fingerprint> &pieces_;
+  std::vector<bool> used_;
+  LostRecords lost_;
+};
+
+void ResultPieces::Finish() {
+  cutter_.Finish([this](const PieceCutter::Piece &piece) { pieces_.push_back(piece.fingerprint); });
+  std::sort(pieces_.begin(), pieces_.end(), [](const Fingerprint &a, const Fingerprint &b) {
+    return a.high != b.high ? a.high < b.high : a.low < b.low;
+  });
+}
+
+Status ResultPieces::Compare(File &old, std::uint64_t most, LostRecords &lost) const {
+  const std::unique_ptr<char[]> block(new char[kReadBlock]);
+  PieceCutter cutter(true);
+  Matcher matcher(pieces_);
+  while (most > 0) {
+    std::size_t got = 0;
+    const Status status = old.Read(block.get(), static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlock, most)), got);
+    if (!status.ok()) return status;
+    if (got == 0) break;
+    most -= got;
+    cutter.Take(std::string_view(block.get(), got), matcher);
+  }
+  cutter.Finish(matcher);
+  lost = std::move(matcher.Lost());
+  return Status::Ok();
+}
+
+LostRecords ResultPieces::Compare(const std::vector<std::string_view> &old) const {
+  PieceCutter cutter(true);
+  Matcher matcher(pieces_);
+  for (const std::string_view bytes : old) cutter.Take(bytes, matcher);
+  cutter.Finish(matcher);
+  return std::move(matcher.Lost());
+}
+
+void RefuseLostRecords(const Directory &folder, const std::string &resultName, const ResultPieces &pieces,
+                       EntryInfo &compared) {
+  for (int look = 0; look < kLooks; ++look) {
+    Status status = folder.Inspect(resultName, compared);
+    if (!status.ok()) throw EInOutError(status.code);
+    if (compared.kind != EntryKind::File) return;
+    File file;
+    status = folder.OpenForReading(resultName, file);
+    if (!status.ok()) throw EInOutError(status.code);
+    // Changed between the look and the opening: looked at again.
+    if (file.StateAtOpening() != compared.state) continue;
+    LostRecords lost;
+    status = pieces.Compare(file, OwnOutputStart(compared.state.id).value_or(UINT64_MAX), lost);
+    if (!status.ok()) throw EInOutError(status.code);
+    if (lost.count > 0) throw ELostRecords(LostRecordsMessage(resultName, lost));
+    return;
+  }
+  throw EInOutError(kErrSharingViolation);
+}
+
+std::string LostRecordsMessage(const std::string &resultName, const LostRecords &lost) {
+  std::string names;
+  for (const std::string &name : lost.names) {
+    if (!names.empty()) names += ", ";
+    names += name;
+  }
+  if (lost.count > lost.names.size()) names += ", \xE2\x80\xA6";
+  const std::string records = lost.count == 1 ? "1 record" : std::to_string(lost.count) + " records";
+  return resultName + " holds " + records + " that this run would lose or change (" + names +
+         "). Choose another result name, or move " + resultName + " away.";
 }
 
 }  // namespace tw

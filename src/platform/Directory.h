@@ -21,11 +21,9 @@
 // then exactly that file is deleted or given back.
 //
 //   Directory dir;  Directory::Open("/plate", dir)          => ok
-//   dir.Entries()                                            => {{"A01.seq", false}, {"sub", true}}
+//   dir.List(entries)                                        => ok, {{"A01.seq", false}, {"sub", true}}
 //   dir.OpenSubfolder("link-to-folder", sub)                 => Status{...ELOOP/ENOTDIR}
 //   dir.OpenForReading("A01.seq", file)                      => ok, read-locked
-//   dir.CreateUniqueFile(".r.fasta.tidewell-", 0666, f, n)  => ok, n == ".r.fasta.tidewell-Q3x9Zk"
-//   dir.Rename(n, "r.fasta")                                 => ok
 //   dir.DeleteFile("A01.seq")                                => ok
 //   dir.HoldForDeletion("A01.seq", HoldFor::Reading, held)   => ok, held.Contents() readable
 //   dir.DeleteHeld(held)                                     => ok, A01.seq gone
@@ -62,6 +60,7 @@ struct EntryInfo {
   FileState state;
 
   bool ReadOnly() const { return (permissions & 0200) == 0; }  // owner write clear
+  bool operator==(const EntryInfo &) const = default;
 };
 
 // The private names files are held under for their deletion (POSIX): the
@@ -140,12 +139,6 @@ class Directory {
   // Every entry but "." and "..", sorted. A listing that fails gives its
   // status and the entries read before the failure.
   Status List(std::vector<DirEntry> &entries) const;
-  // The same, empty when the folder cannot be read.
-  std::vector<DirEntry> Entries() const {
-    std::vector<DirEntry> entries;
-    if (!List(entries).ok()) entries.clear();
-    return entries;
-  }
   // The entries whose names begin with `prefix`, in no particular order.
   Status ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const;
 
@@ -156,16 +149,14 @@ class Directory {
   // Opens a sequence file for reading (see File.h). A link is followed.
   Status OpenForReading(const std::string &name, File &file) const;
 
-  // Creates a new empty file whose name is `prefix` and random letters
-  // (UniqueName.h), never through a link and never over an existing entry,
-  // and write-locks it. The name is given back in `name`. The permissions
-  // are those of a new file: those given, less the umask.
-  Status CreateUniqueFile(const std::string &prefix, unsigned permissions, File &file,
-                          std::string &name) const;
-
   // Opens, following a link, a character device (/dev/null, a terminal; on
   // Windows a device name such as NUL or CON) to write to it directly.
   Status OpenDevice(const std::string &name, File &file) const;
+
+  // True when output to `name` goes to a device, written through: on
+  // POSIX the null device (1:3), also through a link; on Windows a device
+  // name (NUL, CON, ...). A link to any other device is no such name.
+  bool WritesThrough(const std::string &name) const;
 
   // Code 32 when another descriptor holds a lock on the regular file of that
   // name (on Windows: holds it open for writing); ok when it holds none or
@@ -175,9 +166,6 @@ class Directory {
   // Gives the entry the owner's write bit if it lacks it (on Windows clears
   // its read-only attribute). A link is left as it is; a failure is ignored.
   void ClearReadOnly(const std::string &name) const;
-
-  // Puts an entry in the place of another of this folder, replacing it.
-  Status Rename(const std::string &from, const std::string &to) const;
 
   // Brings the folder's entries (a rename, a new file) to the disk. On
   // Windows the rename itself is written through, and this does nothing.
@@ -210,6 +198,7 @@ class Directory {
   // A mount id no mount has: the system did not tell this folder's.
   static constexpr std::uint64_t kUnknownMount = ~std::uint64_t{0};
 
+  friend class ResultLock;
   friend class TerminationCleanup;
   friend class WorkFile;
   Status Adopt(NativeHandle fd);

@@ -5,10 +5,9 @@
 //   - Opening for reading refuses a folder and everything but a regular
 //     file, and holds an advisory read lock while the file is open (on
 //     Windows: shares it for reading only).
-//   - The output is created inside its folder (Directory.h): a regular file
+//   - The output is created inside its folder (WorkFile.h): a regular file
 //     holding an advisory write lock while it is open (on Windows: shared
-//     for reading and for its own rename only), or a character device,
-//     which is written through.
+//     for reading only), or a character device, which is written through.
 //   - Nothing ever blocks: nodes are opened with O_NONBLOCK, then tested.
 //   - A lock held by another descriptor is the sharing violation, code 32;
 //     on Windows the system's own sharing violation is.
@@ -45,6 +44,9 @@ class File {
   FileId Id() const { return opened_.id; }
   // The file's identity, size and modification time when it was opened.
   const FileState &StateAtOpening() const { return opened_; }
+
+  // The file's identity, size and times now.
+  Status CurrentState(FileState &state) const;
 
   // Writes all of data, retrying EINTR and continuing short writes.
   Status Write(const char *data, std::size_t size);

@@ -17,15 +17,36 @@
 // before LF) and a console is told to show UTF-8; on POSIX there is nothing
 // to do.
 //
+// A regular file that is the program's standard output or error (`>
+// F/r.fasta`) holds, after the size it had when the program started, the
+// program's own lines: OwnOutputStart tells where they begin.
+//
 //   OpenMissingStandardStreams();   // first thing in main
 //   IgnoreBrokenPipeSignal();
 //   WriteStandardStreamsAsUtf8();
+//   OwnOutputStart(id of F/r.fasta)  => 0 for `> F/r.fasta`, its size before for `>> F/r.fasta`,
+//                                       nothing for a file that is neither stream
 #pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/FileId.h"
+#include "platform/FileState.h"
 
 namespace tw {
 
+// Also notes what OwnOutputStart tells.
 void OpenMissingStandardStreams();
 void IgnoreBrokenPipeSignal();
 void WriteStandardStreamsAsUtf8();
+
+// When the file `id` is the program's standard output or error, the size
+// it had as the program started.
+std::optional<std::uint64_t> OwnOutputStart(const FileId &id);
+
+// Notes that standard output (1) or error (2) is a regular file in `state`
+// (each system's OpenMissingStandardStreams does).
+void NoteOwnOutput(int stream, const FileState &state);
 
 }  // namespace tw

@@ -6,14 +6,13 @@
 // middle of a run (the window system gone), the file is removed first; the
 // program then ends as the signal would have ended it. A signal that was
 // ignored when the program started (nohup) stays ignored. An unnamed work
-// file needs none of this: it goes with the program. On Windows the work
-// file is marked for deletion on close and goes when the program ends,
-// however it ends; Ctrl-C, Ctrl-Break and the console's closing (through
-// SetConsoleCtrlHandler) and exit() try the removal as well.
+// file needs none of this: it goes with the program. Windows needs none of
+// it either, and nothing is registered there: the work file is marked for
+// deletion on close until it is kept, and goes however the program ends.
 //
 //   InstallTerminationCleanup();              // once, at start-up
 //   TerminationCleanup guard;
-//   guard.Arm(folder, ".r.fasta.tidewell-part");
+//   guard.Arm(folder, ".r.fasta.tidewell-Q7F2K9");
 //   ...                                       // SIGTERM here: the file is removed
 //   guard.Disarm();                           // before the file is renamed
 #pragma once
@@ -37,6 +36,7 @@ class TerminationCleanup {
 
   void Arm(const Directory &folder, const std::string &name);
   void Disarm();
+  bool Armed() const { return armed_; }
 
  private:
   bool armed_ = false;

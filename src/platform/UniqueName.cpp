@@ -1,5 +1,7 @@
 #include "platform/UniqueName.h"
 
+#include <random>
+
 namespace tw {
 namespace {
 
@@ -11,8 +13,22 @@ constexpr std::string_view kDigits = "0123456789";
 
 std::string_view LettersAt(std::size_t i) { return i % 2 == 0 ? kCapitals : kDigits; }
 
-template <class Random>
-std::string Named(std::string_view prefix, Random &random) {
+// One generator, seeded once: a random_device costs tens of microseconds to
+// make where the processor's own source traps to the hypervisor, and names
+// are made by the thousand in a clean-up.
+std::mt19937_64 &Generator() {
+  static thread_local std::mt19937_64 random = [] {
+    std::random_device device;
+    std::seed_seq seed{device(), device(), device(), device()};
+    return std::mt19937_64(seed);
+  }();
+  return random;
+}
+
+}  // namespace
+
+std::string UniqueName(std::string_view prefix) {
+  std::mt19937_64 &random = Generator();
   std::string name(prefix);
   for (std::size_t i = 0; i < kUniqueLetters; ++i) {
     const std::string_view letters = LettersAt(i);
@@ -20,12 +36,6 @@ std::string Named(std::string_view prefix, Random &random) {
   }
   return name;
 }
-
-}  // namespace
-
-std::string UniqueName(std::string_view prefix, std::random_device &random) { return Named(prefix, random); }
-
-std::string UniqueName(std::string_view prefix, std::mt19937_64 &random) { return Named(prefix, random); }
 
 bool IsUniqueName(std::string_view name, std::string_view prefix) {
   if (name.size() != prefix.size() + kUniqueLetters || name.substr(0, prefix.size()) != prefix) return false;

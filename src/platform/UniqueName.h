@@ -1,28 +1,44 @@
 // Names for files created beside others that must not replace any of them
-// (opened with O_EXCL, or CREATE_NEW): a prefix and six random letters, a
-// capital and a digit by turns (17,576,000 names). The caller tries
-// another when the name is taken.
+// (opened with O_EXCL or FILE_CREATE, or renamed without replacing): a
+// prefix and six letters, a capital and a digit by turns (17,576,000 names),
+// from one generator seeded once from the system's randomness. A name found
+// taken is given up for the next one (TryUniqueNames).
 //
-//   UniqueName(".r.fasta.tidewell-", random) => ".r.fasta.tidewell-Q7F2K9"
+//   UniqueName(".r.fasta.tidewell-")  => ".r.fasta.tidewell-Q7F2K9"
+//   TryUniqueNames(".r.fasta.tidewell-", taken, [&](const std::string &name) -> std::optional<Status> {
+//     if (<creating name found it taken>) return std::nullopt;   // the next name
+//     return <what creating it gave>;
+//   })
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/Status.h"
 
 namespace tw {
 
 // The letters added to the prefix.
 inline constexpr std::size_t kUniqueLetters = 6;
 
-std::string UniqueName(std::string_view prefix, std::random_device &random);
+// How many names are tried before every one is taken to be taken.
+inline constexpr int kUniqueNameAttempts = 100;
 
-// The same from a generator seeded once, for names made by the thousand
-// (a random_device costs tens of microseconds to make where the processor's
-// own source traps to the hypervisor).
-std::string UniqueName(std::string_view prefix, std::mt19937_64 &random);
+std::string UniqueName(std::string_view prefix);
+
+// Gives `attempt` one name after another until it gives an outcome (it
+// gives std::nullopt for a name it found taken), and that outcome; `taken`
+// when kUniqueNameAttempts names were all taken.
+template <class Attempt>
+Status TryUniqueNames(std::string_view prefix, Status taken, Attempt attempt) {
+  for (int i = 0; i < kUniqueNameAttempts; ++i) {
+    if (const std::optional<Status> outcome = attempt(UniqueName(prefix))) return *outcome;
+  }
+  return taken;
+}
 
 // True when name is one UniqueName could have given for prefix: the prefix
 // and exactly kUniqueLetters of its letters.

@@ -211,8 +211,8 @@ TEST(BuildRunWindow, FastaPressedAgainAfterAKeptFileNeverReplacesTheOnlyCopy) {
   ASSERT_EQ(boxes.Boxes().size(), 1u);
   EXPECT_EQ(boxes.Boxes()[0].kind, BoxKind::Error);
   EXPECT_EQ(boxes.Boxes()[0].text,
-            "plate.fasta holds 1 record whose .seq file is gone. Choose another result name, or move "
-            "plate.fasta away.");
+            "plate.fasta holds 1 record that this run would lose or change (a.seq). Choose another result "
+            "name, or move plate.fasta away.");
   EXPECT_EQ(ReadBytes(dir / "plate.fasta"), fasta);
   EXPECT_TRUE(Exists(dir / "b.seq"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);

@@ -15,7 +15,8 @@
 namespace tw::test {
 
 inline constexpr int kLoopStillRunning = 99;
-inline constexpr char kEarlierResult[] = "an earlier result";
+// The out.fasta of a run before b.seq and c.seq came.
+inline constexpr char kEarlierResult[] = ">a.seq\r\nA\r\n";
 // What a run of the plate writes into out.fasta.
 inline constexpr char kPlateResult[] = ">a.seq\r\nA\r\n>b.seq\r\nC\r\n>c.seq\r\nG\r\n";
 inline constexpr char kCleanUpStopped[] =

@@ -80,7 +80,7 @@ TEST(Cli, DryRunListsWhatARunWouldDoAndChangesNothing) {
   dir.Write("A.SEQ", "ACGT");
   dir.Write("sub/c.seq", "TT");
   dir.Write("sub/keep.txt", "kept");
-  dir.Write("out.fasta", "an earlier result");
+  dir.Write("out.fasta", ">A.SEQ\r\nACGT\r\n");  // before b.seq came
   ::chmod((dir / "sub").c_str(), 0555);
   const auto before = TreeWithModes(dir.path());
 

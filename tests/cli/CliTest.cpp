@@ -1,4 +1,7 @@
 // tidewell-cli end to end, on temporary folders.
+#include <cstddef>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -119,41 +122,63 @@ TEST(Cli, ARunRepeatedAfterTheDeletionKeepsTheResult) {
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n") << "the only copy of the plate";
 }
 
-// A result that is the only copy of some records is never replaced: the
-// refusal comes before anything changes, with --dry-run too. A result whose
-// records are all written again is replaced as ever.
-TEST(Cli, AResultHoldingRecordsWhoseFilesAreGoneIsNeverReplaced) {
-  const std::string refusal =
-      "out.fasta holds 2 records whose .seq files are gone. Choose another result name, or move "
-      "out.fasta away.\n";
+// A result is replaced only when all of it is written again: the next
+// plate under the same names is refused, with --dry-run and --delete too,
+// before anything is deleted; a .seq file in FASTA form, a result of fewer
+// wells or a byte-order mark before its first header refuse nothing.
+TEST(Cli, AResultIsReplacedOnlyWhenAllOfItIsWrittenAgain) {
   struct Case {
     const char *what;
-    std::vector<std::pair<const char *, const char *>> before;  // the folder before the second run
-    std::string result;                                         // out.fasta before it
-    int status;
-    std::string err;
+    std::vector<std::pair<const char *, const char *>> plate;  // the folder before the run
+    std::string result;                                        // out.fasta before it
+    std::string err;                                           // empty: replaced
+    std::string replaced = "";                                 // out.fasta after it, then
   };
-  const std::string earlier = ">a.seq\r\nACGT\r\n>b.seq\r\n>A01 forward\r\nGG\r\n";
+  // b.seq in FASTA form: its own lines begin with ">" and name a .seq.
+  const std::pair<const char *, const char *> a = {"a.seq", "ACGT"}, b = {"b.seq", ">A01_M13F.seq\nGG\n>x.seq"};
+  const std::string earlier = ">a.seq\r\nACGT\r\n>b.seq\r\n>A01_M13F.seq\r\nGG\r\n>x.seq\r\n";
   const Case cases[] = {
-      {"the next plate under the same name", {{"c.seq", "TT"}}, earlier, 2, refusal},
-      {"one file kept, the command again", {{"b.seq", "GG"}}, ">a.seq\r\n>x.seq\r\n>b.seq\r\n", 2, refusal},
-      {"every record written again", {{"a.seq", "AC"}, {"b.seq", "GG"}, {"c.seq", "TT"}}, earlier, 0, ""},
+      {"the next plate under the same names", {{"a.seq", "TTTT"}, {"b.seq", "CC"}}, earlier,
+       "out.fasta holds 4 records that this run would lose or change (a.seq, b.seq, A01_M13F.seq, \xE2\x80\xA6). "
+       "Choose another result name, or move out.fasta away.\n"},
+      {"one file kept, the command again", {b}, earlier,
+       "out.fasta holds 1 record that this run would lose or change (a.seq). Choose another result name, or "
+       "move out.fasta away.\n"},
+      {"an unchanged re-run", {a, b}, earlier, "", earlier},
+      {"more wells than before", {a, b, {"c.seq", "TT"}}, earlier, "", earlier + ">c.seq\r\nTT\r\n"},
+      {"a byte-order mark before the first header", {a, b}, "\xEF\xBB\xBF" + earlier, "", earlier},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     dir.Write("out.fasta", c.result);
-    for (const auto &[name, bytes] : c.before) dir.Write(name, bytes);
-    const ChildResult dry = RunCli({"--delete", "--dry-run", dir.path(), "out"});
-    EXPECT_EQ(dry.status, c.status == 0 ? 0 : 2);
-    EXPECT_EQ(dry.err, c.err);
+    dir.Write(".out.fasta.tidewell-Q7F2K9", "a killed run's");
+    for (const auto &[name, bytes] : c.plate) dir.Write(name, bytes);
+    for (const bool deleteOption : {false, true}) {
+      std::vector<std::string> args = {dir.path(), "out"};
+      if (deleteOption) args.insert(args.begin(), "--delete");
+      args.insert(args.begin(), "--dry-run");
+      const ChildResult dry = RunCli(args);
+      EXPECT_EQ(dry.status, c.err.empty() ? 0 : 2) << "--dry-run " << deleteOption;
+      EXPECT_EQ(dry.err, c.err);
+    }
     const ChildResult run = RunCli({"--delete", dir.path(), "out"});
-    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err);
-    if (c.status == 0) continue;
-    EXPECT_EQ(run.out, "");
+    if (c.err.empty()) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.replaced);
+      EXPECT_FALSE(Exists(dir / ".out.fasta.tidewell-Q7F2K9"));
+      continue;
+    }
+    // Refused before the rename, the work file gone: nothing changed or
+    // deleted, the leftover of a killed run included.
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "Building your fasta files...\n");
     EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.result) << "the only copy kept";
-    for (const auto &[name, bytes] : c.before) EXPECT_EQ(ReadBytes(dir / name), bytes) << "nothing deleted";
+    for (const auto &[name, bytes] : c.plate) EXPECT_EQ(ReadBytes(dir / name), bytes) << "nothing deleted";
+    EXPECT_EQ(ReadBytes(dir / ".out.fasta.tidewell-Q7F2K9"), "a killed run's");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+              static_cast<std::ptrdiff_t>(c.plate.size() + 2));
   }
 }
 
@@ -168,8 +193,8 @@ TEST(Cli, TheSameCommandAfterAKeptFileIsRefused) {
   const ChildResult again = RunCli({"--delete", dir.path(), "out"});
   EXPECT_EQ(again.status, 2);
   EXPECT_EQ(again.err,
-            "out.fasta holds 1 record whose .seq file is gone. Choose another result name, or move "
-            "out.fasta away.\n");
+            "out.fasta holds 1 record that this run would lose or change (a.seq). Choose another result name, "
+            "or move out.fasta away.\n");
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), result);
   EXPECT_TRUE(Exists(dir / "n.seq"));
 }

@@ -240,7 +240,9 @@ TEST(BuildRun, WriteAndCloseFailuresRemoveTheOutputAndSkipTheDeletion) {
 TEST(BuildRun, AFailedSyncKeepsTheEarlierResultAndDeletesNothing) {
   TempDir dir;
   dir.Write("a.seq", "ACGT");
-  dir.Write("out.fasta", "an earlier result");
+  dir.Write("b.seq", "GG");
+  const std::string earlier = ">a.seq\r\nACGT\r\n";  // before b.seq came
+  dir.Write("out.fasta", earlier);
   FakeHost host = HostWithHistory(dir.path(), "out");
   host.deleteOption = true;
   Outcome outcome;
@@ -250,8 +252,8 @@ TEST(BuildRun, AFailedSyncKeepsTheEarlierResultAndDeletesNothing) {
   }
   EXPECT_EQ(outcome.ending, Ending::Failed);
   EXPECT_EQ(outcome.shown, "I/O error 1117.");
-  EXPECT_EQ(ReadBytes(dir / "out.fasta"), "an earlier result");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), earlier);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
 // A stop the host asks for (its window closed) ends the run at the next
@@ -271,7 +273,8 @@ TEST(BuildRun, AStopAskedWhileRecordsAreWrittenKeepsTheEarlierResult) {
     dir.Write("a.seq", "A");
     dir.Write("b.seq", "C");
     dir.Write("c.seq", "G");
-    dir.Write("out.fasta", "an earlier result");
+    const std::string earlier = ">a.seq\r\nA\r\n";  // before b.seq and c.seq came
+    dir.Write("out.fasta", earlier);
     FakeHost host = HostWithHistory(dir.path(), "out");
     int asked = 0;
     host.stopRequested = [&] { return ++asked >= c.stopAt; };
@@ -281,7 +284,7 @@ TEST(BuildRun, AStopAskedWhileRecordsAreWrittenKeepsTheEarlierResult) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.log, Strings{"Building your fasta files..."});
     const std::string result = ">a.seq\r\nA\r\n>b.seq\r\nC\r\n>c.seq\r\nG\r\n";
-    EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.replaced ? result : "an earlier result");
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.replaced ? result : earlier);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4)
         << "no work file left";
   }
@@ -347,6 +350,105 @@ TEST(BuildRun, AStopAskedDuringTheDeletionEndsItAfterTheFileInHand) {
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nA\r\n>b.seq\r\nA\r\n");
   EXPECT_EQ(host.log.back(),
             "The clean-up was stopped: the .seq files it had not deleted yet were kept.");
+}
+
+// What another program puts at the result's name while the run writes (or
+// another run, where the folder could not be locked) is looked at right
+// before the rename and compared in its turn: replaced only when all of it
+// is written again; otherwise the run is refused, nothing deleted.
+TEST(BuildRun, AFilePutAtTheResultsNameDuringTheRunIsComparedInItsTurn) {
+  const std::string written = ">a.seq\r\nACGT\r\n>b.seq\r\nGG\r\n";
+  struct Case {
+    const char *what;
+    std::string put;    // moved to out.fasta as the work file is synced
+    std::string shown;  // the refusal; empty when it is replaced
+  };
+  const Case cases[] = {
+      {"the earlier plate's result", ">a.seq\r\nTTTT\r\n>b.seq\r\nGG\r\n",
+       "out.fasta holds 1 record that this run would lose or change (a.seq). Choose another result name, or move "
+       "out.fasta away."},
+      {"a result of fewer wells", ">b.seq\r\nGG\r\n", ""},
+  };
+  for (const Case &c : cases) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (earlier ? ", over an earlier result" : ", where there was none"));
+      TempDir dir;
+      dir.Write("a.seq", "ACGT");
+      dir.Write("b.seq", "GG");
+      if (earlier) dir.Write("out.fasta", ">a.seq\r\nACGT\r\n");
+      const std::string put = dir.Write("put", c.put);
+      FakeHost host = HostWithHistory(dir.path(), "out");
+      host.deleteOption = true;
+      Outcome outcome;
+      {
+        const test::BeforeDataSync meanwhile(
+            [&] { std::filesystem::rename(test::FsPath(put), test::FsPath(dir / "out.fasta")); });
+        outcome = RunInProcess(host);
+      }
+      if (c.shown.empty()) {
+        EXPECT_EQ(outcome.ending, Ending::Done);
+        EXPECT_EQ(ReadBytes(dir / "out.fasta"), written);
+        EXPECT_FALSE(Exists(dir / "a.seq"));
+        continue;
+      }
+      EXPECT_EQ(outcome.ending, Ending::Failed);
+      EXPECT_EQ(outcome.shown, c.shown);
+      EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.put);
+      EXPECT_EQ(ReadBytes(dir / "a.seq"), "ACGT");
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(test::FsPath(dir.path())), {}), 3)
+          << "no work file left";
+    }
+  }
+}
+
+// The result is guarded until the last deletion. Replaced or written before
+// the first deletion or between two, it ends the clean-up there, every .seq
+// file not yet deleted kept; on Windows, where the result is held open
+// without write or delete sharing, nothing can replace or write it.
+TEST(BuildRun, AResultReplacedDuringTheCleanUpStopsIt) {
+  const std::string written = ">a.seq\r\nA\r\n>b.seq\r\nC\r\n>c.seq\r\nG\r\n";
+  struct Case {
+    int at;  // the change before the at-th file of the clean-up
+    bool replaced;  // moved over; otherwise written
+  };
+  for (const Case c : {Case{1, true}, Case{2, true}, Case{2, false}}) {
+    SCOPED_TRACE(testing::Message() << (c.replaced ? "moved over" : "written") << " before file " << c.at);
+    TempDir dir;
+    for (const char *name : {"a.seq", "b.seq", "c.seq"}) dir.Write(name, std::string(1, "ACG"[name[0] - 'a']));
+    const std::string other = dir.Write("other", "another program's");
+    const std::string result = dir / "out.fasta";
+    FakeHost host = HostWithHistory(dir.path(), "out");
+    host.deleteOption = true;
+    bool deleting = false;
+    bool changed = false;
+    int asked = 0;
+    host.onEvent = [&](const std::string &event) { deleting = deleting || event == "log:Waiting for delete seq files......"; };
+    host.stopRequested = [&] {
+      if (deleting && ++asked == c.at) {
+        std::error_code error;
+        if (c.replaced) {
+          std::filesystem::rename(test::FsPath(other), test::FsPath(result), error);
+        } else {
+          std::filesystem::resize_file(test::FsPath(result), 1, error);
+        }
+        changed = !error;
+      }
+      return false;
+    };
+    ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+    const long left = std::count_if(host.seqFileList.begin(), host.seqFileList.end(),
+                                    [&](const std::string &name) { return Exists(dir / name); });
+#if defined(_WIN32)
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(ReadBytes(result), written);
+    EXPECT_EQ(left, 0);
+#else
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(host.log.back(), "The clean-up was stopped: out.fasta was replaced by another program; the .seq "
+                               "files it had not deleted yet were kept.");
+    EXPECT_EQ(left, 3 - (c.at - 1));
+#endif
+  }
 }
 
 }  // namespace

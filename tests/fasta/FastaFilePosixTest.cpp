@@ -30,16 +30,20 @@ unsigned PermissionsOf(const std::string &path) {
 TEST(FastaFile, AnExistingResultIsReplacedWholeOnlyAtClose) {
   const test::NoUnnamedFiles named;  // the work file is looked at by its name
   Folder dir;
-  const std::string path = dir.Write("out.fasta", std::string(1000, 'X'));
+  const std::string earlier = ">a.seq\r\n" + std::string(1000, 'X') + "\r\n";
+  const std::string path = dir.Write("out.fasta", earlier);
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
+  for (const std::string &line : {std::string(">a.seq"), std::string(1000, 'X'), std::string(">b.seq")}) {
+    WriteFastaLine(out, line);
+  }
   WriteFastaLine(out, std::string(300, 'A'));
-  EXPECT_EQ(ReadBytes(path), std::string(1000, 'X')) << "untouched while the run writes";
+  EXPECT_EQ(ReadBytes(path), earlier) << "untouched while the run writes";
   EXPECT_EQ(out.WorkName().rfind(".out.fasta.tidewell-", 0), 0u);
-  EXPECT_EQ(SizeOnDisk(dir / out.WorkName()), 256u);
+  EXPECT_EQ(SizeOnDisk(dir / out.WorkName()), 1280u);
   CloseFastaFile(out);
-  EXPECT_EQ(ReadBytes(path), std::string(300, 'A') + "\r\n");
+  EXPECT_EQ(ReadBytes(path), earlier + ">b.seq\r\n" + std::string(300, 'A') + "\r\n");
   EXPECT_EQ(PermissionsOf(path), 0640u) << "the permissions of the file replaced";
   EXPECT_TRUE(Others(dir, {"out.fasta"}).empty());
 }
@@ -64,6 +68,7 @@ TEST(FastaFile, RefusalsComeBeforeAnythingChanges) {
       {"fifo.fasta", "File access denied."},  // refused, never waited on
       {"locked.fasta", "I/O error 32."},      // a program writes it
       {"busy.fasta", "I/O error 32."},        // another run writes it
+      {"BUSY.fasta", "I/O error 32."},        // one file where letter case is ignored
       {"sub/x.fasta", "I/O error 123."},      // not a name of this folder
   });
   EXPECT_EQ(ReadBytes(dir / "ro.fasta"), "precious");
@@ -117,12 +122,17 @@ TEST(FastaFile, TheResultKeepsOnlyThePermissionBitsOfTheOneReplaced) {
   for (const unsigned mode : {06755u, 01640u, 0600u, 0200u, 0666u}) {
     SCOPED_TRACE(mode);
     Folder dir;
-    const std::string path = dir.Write("out.fasta", "earlier");
+    const std::string path = dir.Write("out.fasta", ">a.seq\r\n");
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
     FastaFile out;
     CreateFastaFile(out, dir.dir, "out.fasta");
     EXPECT_EQ(PermissionsOf(dir / out.WorkName()) & ~(mode & 0777), 0u) << "never more open";
-    WriteFastaLine(out, "ACGT");
+    WriteFastaLine(out, ">a.seq");
+    if ((mode & 0400) == 0 && ::geteuid() != 0) {
+      // What it holds cannot be read, so cannot be known: it is not replaced.
+      EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), "File access denied.");
+      continue;
+    }
     CloseFastaFile(out);
     EXPECT_EQ(PermissionsOf(path), mode & 0777);
   }

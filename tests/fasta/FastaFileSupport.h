@@ -41,7 +41,7 @@ std::string ShownFailure(Fn fn) {
 // Names in the folder other than those given: what a run left behind.
 inline std::vector<std::string> Others(const Folder &folder, std::vector<std::string> known) {
   std::vector<std::string> others;
-  for (const DirEntry &entry : folder.dir.Entries()) {
+  for (const DirEntry &entry : test::EntriesOf(folder.dir)) {
     if (std::find(known.begin(), known.end(), entry.name) == known.end()) others.push_back(entry.name);
   }
   return others;
@@ -56,13 +56,13 @@ struct Refusal {
 // Each name is refused with its message before anything in the folder
 // changes.
 inline void ExpectRefusedBeforeAnyChange(const Folder &dir, const std::vector<Refusal> &refusals) {
-  const std::vector<DirEntry> before = dir.dir.Entries();
+  const std::vector<DirEntry> before = test::EntriesOf(dir.dir);
   for (const Refusal &c : refusals) {
     FastaFile out;
     EXPECT_EQ(ShownFailure([&] { CreateFastaFile(out, dir.dir, c.name); }), c.shown) << c.name;
     EXPECT_FALSE(out.IsOpen());
   }
-  EXPECT_EQ(dir.dir.Entries(), before);
+  EXPECT_EQ(test::EntriesOf(dir.dir), before);
 }
 
 }  // namespace tw

@@ -161,8 +161,9 @@ TEST(FastaFile, FailuresAtCloseLeaveOneWholeResultAndNoWorkFile) {
     std::string shown;
     std::string result;
   };
-  const std::string earlier = "earlier result";
-  const std::string whole = "ACGT\r\n";
+  // An earlier result of fewer records, which the new one replaces.
+  const std::string earlier = ">a.seq\r\nACGT\r\n";
+  const std::string whole = earlier + ">b.seq\r\nGG\r\n";
   using test::kFaultIo;
   const Case cases[] = {
 #if defined(_WIN32)
@@ -173,10 +174,12 @@ TEST(FastaFile, FailuresAtCloseLeaveOneWholeResultAndNoWorkFile) {
       {test::SysCall::Sync, kFaultIo, 1, "I/O error 1117.", earlier},  // the file's sync
       {test::SysCall::Rename, test::kFaultBusy, 1, "I/O error 170.", earlier},
       // Once renamed, the result is whole and in place; the run still fails.
-#if defined(_WIN32)  // the look at the result's name closes a handle first
-      {test::SysCall::Close, kFaultIo, 2, "I/O error 1117.", whole},
+      // Closed before: the earlier result, read for the comparison, and on
+      // Windows the handles of each look at the result's name.
+#if defined(_WIN32)
+      {test::SysCall::Close, kFaultIo, 5, "I/O error 1117.", whole},
 #else
-      {test::SysCall::Close, kFaultIo, 1, "I/O error 1117.", whole},
+      {test::SysCall::Close, kFaultIo, 2, "I/O error 1117.", whole},
 #endif
       // The folder's sync; on Windows, which has none, the file's flush
       // that takes the rename to the disk.
@@ -184,10 +187,10 @@ TEST(FastaFile, FailuresAtCloseLeaveOneWholeResultAndNoWorkFile) {
   };
   for (const Case &c : cases) {
     Folder dir;
-    dir.Write("out.fasta", "earlier result");
+    dir.Write("out.fasta", earlier);
     FastaFile out;
     CreateFastaFile(out, dir.dir, "out.fasta");
-    WriteFastaLine(out, "ACGT");
+    for (const char *line : {">a.seq", "ACGT", ">b.seq", "GG"}) WriteFastaLine(out, line);
     {
       test::FailCall fail(c.call, c.errnum, c.nth);
       EXPECT_EQ(ShownFailure([&] { CloseFastaFile(out); }), c.shown);

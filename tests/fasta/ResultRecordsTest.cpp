@@ -8,38 +8,69 @@
 namespace tw {
 namespace {
 
-// The headers of a result whose names were not listed, wherever the bytes
-// are cut as they are read: every cut into two pieces, and one byte a piece.
-TEST(ResultRecords, HeadersNotListedAreCountedWhereverTheReadsCut) {
+// The new result fed `step` bytes at a time, the existing one in the pieces
+// given.
+LostRecords Lost(std::string_view newResult, std::size_t step, const std::vector<std::string_view> &old) {
+  ResultPieces pieces;
+  for (std::size_t at = 0; at < newResult.size(); at += step) pieces.Take(newResult.substr(at, step));
+  pieces.Finish();
+  return pieces.Compare(old);
+}
+
+// What of an existing result the new one loses, wherever the reads of either
+// cut it: the existing result whole, cut once at every place, and a byte at
+// a time; the new one whole and a byte at a time.
+TEST(ResultRecords, PiecesNotWrittenAgainAreLostWhereverTheReadsCut) {
+  // a.seq, and b.seq, a .seq file in FASTA form whose lines begin with ">".
+  const std::string written = ">a.seq\r\nACGT\r\n>b.seq\r\n>A01_M13F.seq\r\nGG\r\n>x.seq\r\n";
+  const std::string bom = "\xEF\xBB\xBF";
   struct Case {
     const char *what;
-    std::string result;
-    std::size_t lost;  // with a.seq and B.SEQ listed
+    std::string old;
+    std::size_t lost;
+    std::vector<std::string> names;
   };
-  const std::string overlong = ">" + std::string(2000, 'x') + ".seq\r\n";
   const Case cases[] = {
-      {"all listed", ">a.seq\r\nACGT\r\n>B.SEQ\r\nGG\r\n", 0},
-      {"two gone, CR LF", ">a.seq\r\nAC\r\n>b.seq\r\n>c.seq\r\nGG\r\n", 2},
-      {"LF and CR ends", ">x.seq\nAC\r>y.seq\r\n", 2},
-      {"no end after the last header", ">a.seq\r\nAC\r\n>z.seq", 1},
-      {"names compare exactly", ">A.seq\r\n>b.SEQ\r\n", 2},
-      {"a sequence's own > lines", ">a.seq\r\n>A01 forward\r\nAC>GT.seq\r\n", 0},
-      {"a line that looks like a header is one", ">a.seq\r\n>gone.seq\r\n", 1},
-      {"longer than any name", ">a.seq\r\n" + overlong, 0},
-      {"empty", "", 0},
+      {"an unchanged re-run", written, 0, {}},
+      {"fewer wells than now", ">a.seq\r\nACGT\r\n", 0, {}},
+      {"a sequence's own header lines", ">b.seq\r\n>A01_M13F.seq\r\nGG\r\n>x.seq\r\n", 0, {}},
+      {"a byte-order mark before the first header", bom + ">a.seq\r\nACGT\r\n", 0, {}},
+      {"a byte-order mark hides nothing", bom + ">c.seq\r\nTT\r\n", 1, {"c.seq"}},
+      {"empty", "", 0, {}},
+      {"a byte-order mark alone", bom, 0, {}},
+      {"the same names, other bytes", ">a.seq\r\nACGA\r\n>b.seq\r\n>A01_M13F.seq\r\nGG\r\n>x.seq\r\n", 1, {"a.seq"}},
+      {"a piece twice, written once", ">a.seq\r\nACGT\r\n>a.seq\r\nACGT\r\n", 1, {"a.seq"}},
+      {"other line ends", ">a.seq\nACGT\n", 1, {"a.seq"}},
+      {"text before the first record", "notes\r\n>a.seq\r\nACGT\r\n", 1, {"the text before its first record"}},
+      {"part of a byte-order mark", "\xEF\xBB", 1, {"the text before its first record"}},
+      {"a > within a line cuts nothing", ">a.seq\r\nAC>GT\r\n", 1, {"a.seq"}},
+      {"many lost, three named", ">c.seq\r\n>d.seq\r\nTT\r\n>e.seq\r\n>f.seq\r\n", 4, {"c.seq", "d.seq", "e.seq"}},
   };
-  const StringList names = {"a.seq", "B.SEQ"};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string_view all = c.result;
-    EXPECT_EQ(CountLostRecordsIn({all}, names), c.lost);
+    const std::string_view all = c.old;
+    for (const std::size_t step : {written.size(), std::size_t{1}}) {
+      const LostRecords whole = Lost(written, step, {all});
+      EXPECT_EQ(whole.count, c.lost) << "new result " << step << " bytes at a time";
+      EXPECT_EQ(whole.names, c.names);
+    }
     for (std::size_t cut = 0; cut <= all.size(); ++cut) {
-      ASSERT_EQ(CountLostRecordsIn({all.substr(0, cut), all.substr(cut)}, names), c.lost) << "cut at " << cut;
+      ASSERT_EQ(Lost(written, written.size(), {all.substr(0, cut), all.substr(cut)}).names, c.names)
+          << "cut at " << cut;
     }
     std::vector<std::string_view> bytes;
     for (std::size_t i = 0; i < all.size(); ++i) bytes.push_back(all.substr(i, 1));
-    EXPECT_EQ(CountLostRecordsIn(bytes, names), c.lost) << "a byte at a time";
+    EXPECT_EQ(Lost(written, written.size(), bytes).count, c.lost) << "a byte at a time";
   }
+}
+
+TEST(ResultRecords, TheRefusalSaysHowManyWhichAndWhatToDo) {
+  EXPECT_EQ(LostRecordsMessage("plate.fasta", {1, {"A01.seq"}}),
+            "plate.fasta holds 1 record that this run would lose or change (A01.seq). "
+            "Choose another result name, or move plate.fasta away.");
+  EXPECT_EQ(LostRecordsMessage("plate.fasta", {96, {"A01.seq", "A02.seq", "A03.seq"}}),
+            "plate.fasta holds 96 records that this run would lose or change (A01.seq, A02.seq, A03.seq, "
+            "\xE2\x80\xA6). Choose another result name, or move plate.fasta away.");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,8 @@ inline void OpenSeqFileAt(const std::string &path, File &file) {
 inline Streamed Stream(const test::TempDir &dir, const std::string &path,
                        std::size_t readBlock = kSeqBlockSize,
                        std::size_t outputBlock = kFastaBlockSize) {
+  // Each call's output is a new file, never compared with the last one's.
+  std::filesystem::remove(test::FsPath(dir / "out.fasta"));
   FastaFile out;
   const Directory folder = test::OpenedFolder(dir.path());
   CreateFastaFile(out, folder, "out.fasta", outputBlock);

@@ -44,19 +44,27 @@ class WriteLock {
 TEST(Locks, OutputHeldByAnotherRun) {
   Plate plate;
   plate.Write("a.seq", Bases(300));
-  plate.Write("out.fasta", "an earlier result");
-  // The other run has opened the output and written its first block.
+  const std::string record = ExpectedFasta({{"a.seq", Bases(300)}});
+  plate.Write("out.fasta", record);
+  // The other run has opened the output and written its first blocks.
   Directory folder;
   ASSERT_TRUE(Directory::Open(plate.folder, folder).ok());
   FastaFile other;
   CreateFastaFile(other, folder, "out.fasta");
-  WriteFastaLine(other, std::string(200, 'G'));
+  WriteFastaBytes(other, record);
   const Tree before = Snapshot(plate.folder);
 
-  const ChildResult result = RunCli({"--delete", plate.folder, "out"});
-  EXPECT_EQ(result.status, 2);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "I/O error 32.\n");
+  // The run and its dry run, in any letter case of the result's name.
+  for (const char *name : {"out", "OUT"}) {
+    for (const bool dry : {false, true}) {
+      std::vector<std::string> args = {"--delete", plate.folder, name};
+      if (dry) args.insert(args.begin(), "--dry-run");
+      const ChildResult result = RunCli(args);
+      EXPECT_EQ(result.status, 2) << name << (dry ? " --dry-run" : "");
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, "I/O error 32.\n");
+    }
+  }
 
   HookedHost host(plate.folder, "out");
   const Outcome outcome = RunInProcess(host);

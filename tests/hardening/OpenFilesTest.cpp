@@ -38,7 +38,7 @@ TEST(OpenFiles, DescriptorLimitOfTheProcess) {
     Plate plate;
     Fill(plate, records);
     plate.Write("sub/d.seq", "deeper");
-    plate.Write("out.fasta", "an earlier result");
+    plate.Write("out.fasta", ExpectedFasta({records[0]}));  // before b.seq and c.seq came
     const Tree before = Snapshot(plate.folder);
 
     const ChildResult result = RunCli({"--delete", plate.folder, "out"}, ChildLimits::OpenFiles(limit));

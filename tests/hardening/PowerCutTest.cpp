@@ -46,6 +46,7 @@ constexpr std::uint32_t kNoLogFlush = 2;
 
 enum class Moment {
   Writing,             // the 4th block of the result written
+  BeforeResultRename,  // the result's name looked at again, the rename not yet made
   AfterResultRename,   // the result renamed into place, the folder not yet synced
   AfterMoveAside,      // the first .seq file moved aside for its deletion
   DuringDeletion,      // the third held .seq file about to be removed
@@ -54,6 +55,7 @@ enum class Moment {
 const char *NameOf(Moment moment) {
   switch (moment) {
     case Moment::Writing: return "while writing";
+    case Moment::BeforeResultRename: return "right before the result's rename";
     case Moment::AfterResultRename: return "right after the result's rename";
     case Moment::AfterMoveAside: return "right after a file was moved aside";
     case Moment::DuringDeletion: return "during the deletion";
@@ -66,6 +68,7 @@ struct Cut {
   static inline Moment moment;
   static inline int count = 0;
   static inline int mountFd = -1;
+  static inline bool reached = false;  // the run came to the moment
 
   // Cuts once, and lets go of the file system so that it can be unmounted.
   // During the deletion, what went before is first committed, as the log's
@@ -73,6 +76,7 @@ struct Cut {
   // move or a removal that is on the disk and the next.
   static void Now() {
     if (mountFd < 0) return;
+    reached = true;
     if (moment == Moment::AfterMoveAside || moment == Moment::DuringDeletion) ::syncfs(mountFd);
     std::uint32_t flags = kNoLogFlush;
     ::ioctl(mountFd, kGoingDown, &flags);
@@ -85,6 +89,7 @@ struct Cut {
       return sys::RealSysCalls().write(fd, buffer, size);
     };
     calls.renameat = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
+      if (moment == Moment::BeforeResultRename && std::string(newpath) == "out.fasta") Now();
       const int result = sys::RealSysCalls().renameat(olddirfd, oldpath, newdirfd, newpath);
       if (moment == Moment::AfterResultRename) Now();
       return result;
@@ -113,7 +118,8 @@ Records PlateRecords() {
   return records;
 }
 
-constexpr const char *kEarlier = ">earlier.seq\r\nTTTT\r\n";
+// The result of a run before the other wells came: one the run replaces.
+const std::string kEarlier = ExpectedFasta({PlateRecords()[0]});
 
 int Shell(const std::string &command) {
   const int raw = std::system(command.c_str());
@@ -164,10 +170,12 @@ std::string Broken(const std::string &plate, const Records &records) {
     sys::ScopedSysCalls seam(Cut::Calls());
     HookedHost host(plate, "out");
     RunInProcess(host);  // whatever the run makes of its disk's going
-    Cut::Now();          // a moment never reached is cut after the run
   }
+  const bool reached = Cut::reached;
+  Cut::Now();
   if (Shell("umount '" + mnt + "'") != 0 || Shell(mount) != 0) ::_exit(96);
-  const std::string broken = Broken(plate, records);
+  std::string broken = Broken(plate, records);
+  if (!reached) broken += "the run never came to the moment\n";
   Shell("umount '" + mnt + "'");
   std::ofstream(report) << broken;
   ::_exit(broken.empty() ? 0 : 1);
@@ -194,7 +202,8 @@ TEST(PowerCut, EveryFileGoneHasItsRecordInAWholeResult) {
       continue;
     }
     for (const Moment moment :
-         {Moment::Writing, Moment::AfterResultRename, Moment::AfterMoveAside, Moment::DuringDeletion}) {
+         {Moment::Writing, Moment::BeforeResultRename, Moment::AfterResultRename, Moment::AfterMoveAside,
+          Moment::DuringDeletion}) {
       SCOPED_TRACE(std::string(system.name) + ", " + NameOf(moment));
       TempDir work;
       ASSERT_EQ(Shell("truncate -s " + std::string(system.size) + " '" + work / "image" + "'"), 0);

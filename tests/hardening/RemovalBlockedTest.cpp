@@ -87,7 +87,8 @@ TEST(RemovalBlocked, FolderMadeAppendOnlyDuringTheWindowsRun) {
 TEST(RemovalBlocked, AnAppendOnlyFolderKeepsItsEarlierResult) {
   Plate plate;
   plate.Write("a.seq", "A\n");
-  plate.Write("out.fasta", "an earlier result");
+  const std::string earlier = ExpectedFasta({{"a.seq", "A\n"}});  // the same run, once before
+  plate.Write("out.fasta", earlier);
   Flagged appendOnly(plate.folder, FileFlag::AppendOnly);
   if (!appendOnly.set()) GTEST_SKIP() << "no append-only flag on this file system";
 
@@ -96,7 +97,7 @@ TEST(RemovalBlocked, AnAppendOnlyFolderKeepsItsEarlierResult) {
   EXPECT_EQ(result.err, "File access denied.\n");
   Tree left = Snapshot(plate.folder);
   const Tree work = TakeWorkFiles(left);
-  EXPECT_EQ(left, (Tree{{"a.seq", FileEntry("A\n")}, {"out.fasta", FileEntry("an earlier result")}}));
+  EXPECT_EQ(left, (Tree{{"a.seq", FileEntry("A\n")}, {"out.fasta", FileEntry(earlier)}}));
   ASSERT_EQ(work.size(), 1u);
   EXPECT_EQ(work.begin()->second, FileEntry(""));
   EXPECT_TRUE(plate.OutsideIsUntouched());

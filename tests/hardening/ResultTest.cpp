@@ -19,6 +19,7 @@
 #include "platform/Termination.h"
 #include "platform/posix/SysCalls.h"
 #include "support/ChildCli.h"
+#include "support/FaultInjection.h"
 #include "support/HookedHost.h"
 #include "support/Nodes.h"
 
@@ -27,10 +28,9 @@ namespace {
 
 using namespace test;
 
-std::string Refusal(std::size_t lost) {
-  const std::string records =
-      lost == 1 ? "1 record whose .seq file is gone" : std::to_string(lost) + " records whose .seq files are gone";
-  return "out.fasta holds " + records + ". Choose another result name, or move out.fasta away.";
+std::string Refusal(const std::string &records) {
+  return "out.fasta holds " + records +
+         ". Choose another result name, or move out.fasta away.";
 }
 
 // SIGINT as the deletion removes its first file: what Ctrl-C leaves.
@@ -66,7 +66,7 @@ TEST(Result, ARerunNeverReplacesTheOnlyCopyOfARecord) {
     ASSERT_EQ(before.size(), 3u) << "the result and two files left";
     const ChildResult again = RunCli({"--delete", plate.folder, "out"});
     EXPECT_EQ(again.status, 2);
-    EXPECT_EQ(again.err, Refusal(1) + "\n");
+    EXPECT_EQ(again.err, Refusal("1 record that this run would lose or change (a.seq)") + "\n");
     EXPECT_EQ(Snapshot(plate.folder), before);
     EXPECT_EQ(ReadBytes(plate / "out.fasta"), ExpectedFasta(plate3));
   }
@@ -83,10 +83,59 @@ TEST(Result, ARerunNeverReplacesTheOnlyCopyOfARecord) {
     const Tree before = Snapshot(plate.folder);
     const Outcome again = RunInProcess(host);
     EXPECT_EQ(again.ending, Ending::Failed);
-    EXPECT_EQ(again.shown, Refusal(3) + "");
+    EXPECT_EQ(again.shown, Refusal("3 records that this run would lose or change (a.seq, b.seq, c.seq)"));
     EXPECT_EQ(Snapshot(plate.folder), before);
     EXPECT_TRUE(plate.OutsideIsUntouched());
   }
+  {
+    SCOPED_TRACE("the next plate under the same names, in the window");
+    Plate plate;
+    Fill(plate, plate3);
+    HookedHost host(plate.folder, "out");
+    ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+    // b.seq the same as the first plate's, by chance.
+    Fill(plate, {{"a.seq", Bases(700, 'T')}, {"b.seq", Bases(300, 'C')}, {"c.seq", Bases(200, 'A')}});
+    const Tree before = Snapshot(plate.folder);
+    const Outcome again = RunInProcess(host);
+    EXPECT_EQ(again.ending, Ending::Failed);
+    EXPECT_EQ(again.shown, Refusal("2 records that this run would lose or change (a.seq, c.seq)"));
+    EXPECT_EQ(Snapshot(plate.folder), before);
+  }
+}
+
+// Where the folder cannot be locked (ENOLCK, as on some network file
+// systems), two runs of one result go on together. This one lists a.seq
+// and b.seq; c.seq comes; another run gathers all three into the result
+// and deletes them while this one writes. The look at the result's name
+// right before the rename finds the other's result and refuses to replace
+// it: c.seq's only copy stays.
+TEST(Result, TwoRunsWhereTheFolderCannotBeLockedLoseNothing) {
+  Plate plate;
+  const Records all = {{"a.seq", Bases(300)}, {"b.seq", Bases(200, 'C')}, {"c.seq", Bases(100, 'G')}};
+  Fill(plate, {all[0], all[1]});
+  sys::SysCalls calls = sys::Sys();
+  calls.setlock = [](int fd, const struct flock *lock) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      errno = ENOLCK;
+      return -1;
+    }
+    return sys::RealSysCalls().setlock(fd, lock);
+  };
+  const sys::ScopedSysCalls noFolderLocks(calls);
+  HookedHost host(plate.folder, "out");
+  host.ChangeAt(0, [&] { plate.Write("c.seq", all[2].second); });
+  ChildResult other;
+  Outcome outcome;
+  {
+    const BeforeDataSync meanwhile([&] { other = RunCli({"--delete", plate.folder, "out"}); });
+    outcome = RunInProcess(host);
+  }
+  EXPECT_EQ(other.status, 0) << other.err;
+  EXPECT_EQ(outcome.ending, Ending::Failed);
+  EXPECT_EQ(outcome.shown, Refusal("1 record that this run would lose or change (c.seq)"));
+  EXPECT_EQ(Snapshot(plate.folder), (Tree{{"out.fasta", FileEntry(ExpectedFasta(all))}}));
+  EXPECT_TRUE(plate.OutsideIsUntouched());
 }
 
 // Entries named like a work file, but not one of the generator's names or
@@ -166,7 +215,7 @@ TEST(Result, ARootRunKeepsTheOwnerAndDropsSetuid) {
     SCOPED_TRACE(mode);
     Plate plate;
     plate.Write("a.seq", "ACGT\n");
-    const std::string result = plate.Write("out.fasta", ">a.seq\r\nold\r\n");
+    const std::string result = plate.Write("out.fasta", ">a.seq\r\nACGT\r\n");  // the same run, once before
     ASSERT_EQ(::chown(result.c_str(), 65534, 65534), 0);
     ASSERT_EQ(::chmod(result.c_str(), mode), 0);
     ASSERT_EQ(RunCli({plate.folder, "out"}).status, 0);

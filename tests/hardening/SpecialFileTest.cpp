@@ -159,11 +159,15 @@ TEST(SpecialFiles, AHardLinkOfAnInputAtTheResultNameKeepsTheInput) {
   EXPECT_EQ(ReadBytes(plate / "a.seq"), "ACGT\n") << "not emptied through its other name";
   EXPECT_EQ(ReadBytes(plate / "out.fasta"), "ACGT\n");
 
+  // Its bytes are not written again as they stand: the result is never
+  // replaced, and the input stays whole.
   std::filesystem::remove(plate / "m.seq");
-  const ChildResult done = RunCli({plate.folder, "out"});
-  EXPECT_EQ(done.status, 0) << done.err;
+  const ChildResult refused = RunCli({"--delete", plate.folder, "out"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "out.fasta holds 1 record that this run would lose or change (the text before its first "
+                         "record). Choose another result name, or move out.fasta away.\n");
   EXPECT_EQ(ReadBytes(plate / "a.seq"), "ACGT\n");
-  EXPECT_EQ(ReadBytes(plate / "out.fasta"), ExpectedFasta({{"a.seq", "ACGT\n"}}));
+  EXPECT_EQ(ReadBytes(plate / "out.fasta"), "ACGT\n");
 }
 
 }  // namespace

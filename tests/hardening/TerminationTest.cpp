@@ -30,11 +30,12 @@ namespace {
 
 using namespace test;
 
-constexpr const char *kEarlier = "an earlier result";
-
 Records ThreePlate() {
   return {{"a.seq", Bases(700)}, {"b.seq", Bases(300, 'C')}, {"c.seq", Bases(200, 'G')}};
 }
+
+// The result of a run before b.seq and c.seq came.
+const std::string kEarlier = ExpectedFasta({ThreePlate()[0]});
 
 // The signal raised from inside the third write: a.seq's record is then half
 // written. Static, as the seam holds plain function pointers.

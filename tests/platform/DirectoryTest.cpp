@@ -1,16 +1,15 @@
-// Working inside an open folder: what an entry is, the output's files, the
-// rename that puts a result in place, and the folder staying the one opened
-// whatever its path comes to mean.
+// Working inside an open folder: what an entry is, devices, syncs, and the
+// folder staying the one opened whatever its path comes to mean.
 
 #include <cerrno>
 #include <filesystem>
-#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/Directory.h"
 #include "platform/ErrorCode.h"
+#include "platform/WorkFile.h"
 #include "support/FaultInjection.h"
 #include "support/Nodes.h"
 #include "support/TempDir.h"
@@ -55,57 +54,6 @@ TEST(Directory, InspectTellsWhatAnEntryIsWithoutFollowingALink) {
   EXPECT_TRUE(info.ReadOnly());
 }
 
-TEST(Directory, UniqueFilesAreNewLockedAndNeverMadeThroughALink) {
-  TempDir dir;
-  const std::string canary = dir.Write("canary", "outside");
-  const Directory folder = test::OpenedFolder(dir.path());
-
-  std::set<std::string> names;
-  std::string firstName;
-  File files[3];
-  for (File &file : files) {
-    std::string name;
-    ASSERT_TRUE(folder.CreateUniqueFile(".r.fasta.tidewell-", 0644, file, name).ok());
-    EXPECT_EQ(name.rfind(".r.fasta.tidewell-", 0), 0u);
-    EXPECT_EQ(name.size(), std::string(".r.fasta.tidewell-").size() + 6);
-    EXPECT_EQ(ReadBytes(dir / name), "");
-    EXPECT_EQ(folder.CheckNotLocked(name).code, kErrSharingViolation) << "held while open";
-    File reader;
-    EXPECT_EQ(folder.OpenForReading(name, reader).code, kErrSharingViolation);
-    names.insert(name);
-    if (firstName.empty()) firstName = name;
-  }
-  EXPECT_EQ(names.size(), 3u);
-
-  files[0].Close();
-  EXPECT_TRUE(folder.CheckNotLocked(firstName).ok()) << "free once closed";
-  EXPECT_TRUE(folder.CheckNotLocked("canary").ok());
-  EXPECT_TRUE(folder.CheckNotLocked("missing").ok());
-  EXPECT_EQ(ReadBytes(canary), "outside");
-}
-
-TEST(Directory, ARenamePutsAFileInPlaceOfAnotherOrOfALink) {
-  TempDir dir;
-  const std::string target = dir.Write("target", "outside bytes");
-  dir.Write("r.fasta", "old");
-  test::MakeLink(target, dir / "link.fasta");
-  const Directory folder = test::OpenedFolder(dir.path());
-
-  for (const char *result : {"r.fasta", "link.fasta", "new.fasta"}) {
-    File file;
-    std::string name;
-    ASSERT_TRUE(folder.CreateUniqueFile(".w-", 0644, file, name).ok());
-    ASSERT_TRUE(file.Write("new", 3).ok());
-    ASSERT_TRUE(file.Sync().ok());
-    ASSERT_TRUE(file.Close().ok());
-    ASSERT_TRUE(folder.Rename(name, result).ok()) << result;
-    EXPECT_EQ(ReadBytes(dir / result), "new");
-    EXPECT_FALSE(test::Exists(dir / name));
-  }
-  ASSERT_TRUE(folder.Sync().ok());
-  EXPECT_EQ(ReadBytes(target), "outside bytes") << "the link was replaced, not written through";
-}
-
 TEST(Directory, DevicesAreOpenedOnlyWhereTheNameLeadsToOne) {
   TempDir dir;
   test::MakeLink("/dev/null", dir / "null.fasta");
@@ -143,9 +91,9 @@ TEST(Directory, StaysTheFolderOpenedWhateverItsPathComesToMean) {
 TEST(Directory, SyncFailuresAreReportedButAFileSystemThatCannotSyncIsNot) {
   TempDir dir;
   const Directory folder = test::OpenedFolder(dir.path());
-  File file;
-  std::string name;
-  ASSERT_TRUE(folder.CreateUniqueFile("w-", 0644, file, name).ok());
+  WorkFile work;
+  ASSERT_TRUE(WorkFile::Create(folder, ".r.fasta.tidewell-", "r.fasta", 0644, work).ok());
+  File &file = work.Output();
   {
     test::FailCall io(test::SysCall::Sync, EIO, 1, true);
     EXPECT_EQ(file.Sync().code, kErrIoDevice);
@@ -167,7 +115,6 @@ TEST(Directory, AListingThatFailsSaysWhy) {
   EXPECT_EQ(entries.size(), 1u);
   test::FailCall full(test::SysCall::Open, EMFILE, 1, true);
   EXPECT_EQ(folder.List(entries).code, kErrTooManyOpenFiles);
-  EXPECT_TRUE(folder.Entries().empty());
 }
 
 }  // namespace

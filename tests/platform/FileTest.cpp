@@ -8,6 +8,7 @@
 #include "platform/Directory.h"
 #include "platform/ErrorCode.h"
 #include "platform/File.h"
+#include "platform/WorkFile.h"
 #include "support/FaultInjection.h"
 #include "support/TempDir.h"
 
@@ -67,12 +68,12 @@ TEST(File, ReadGivesWhatIsThereUpToTheEndOfTheFile) {
 
 TEST(File, InterruptedCallsAreRetriedAndOtherFailuresReported) {
   TempDir dir;
-  Directory folder;
-  ASSERT_TRUE(Directory::Open(dir.path(), folder).ok());
-  File file;
-  std::string name;
-  ASSERT_TRUE(folder.CreateUniqueFile("out-", 0644, file, name).ok());
-  const std::string path = dir / name;
+  const test::NoUnnamedFiles named;  // the file is read by its name at the end
+  const Directory folder = test::OpenedFolder(dir.path());
+  WorkFile work;
+  ASSERT_TRUE(WorkFile::Create(folder, ".r.fasta.tidewell-", "r.fasta", 0644, work).ok());
+  File &file = work.Output();
+  const std::string path = dir / work.Name();
   {
     test::FailCall interrupted(test::SysCall::Write, EINTR);
     EXPECT_TRUE(file.Write("ACGT", 4).ok());

@@ -1,7 +1,9 @@
 #include "support/FaultInjection.h"
 
 #include <cerrno>
+#include <utility>
 
+#include "platform/Directory.h"
 #include "platform/posix/SysCalls.h"
 
 namespace tw::test {
@@ -79,6 +81,9 @@ sys::SysCalls Faulty(SysCall call) {
     case SysCall::Rename:
       calls.renameat = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
         return ShouldFail() ? -1 : sys::RealSysCalls().renameat(olddirfd, oldpath, newdirfd, newpath);
+      };
+      calls.renameat2 = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath, unsigned flags) {
+        return ShouldFail() ? -1 : sys::RealSysCalls().renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
       };
       break;
     case SysCall::Ftruncate:
@@ -159,7 +164,30 @@ BeforeRename::BeforeRename(Hook before) {
     beforeRename(olddirfd, oldpath, newpath);
     return sys::RealSysCalls().renameat(olddirfd, oldpath, newdirfd, newpath);
   };
+  table.renameat2 = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath, unsigned flags) {
+    beforeRename(olddirfd, oldpath, newpath);
+    return sys::RealSysCalls().renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+  };
   scope_ = new ScopedCalls(table);
+}
+
+namespace {
+std::function<void()> beforeDataSync;
+}  // namespace
+
+BeforeDataSync::BeforeDataSync(std::function<void()> action) {
+  beforeDataSync = std::move(action);
+  sys::SysCalls table = sys::Sys();
+  table.fdatasync = [](int fd) {
+    if (beforeDataSync) std::exchange(beforeDataSync, nullptr)();
+    return sys::RealSysCalls().fdatasync(fd);
+  };
+  scope_ = new ScopedCalls(table);
+}
+
+BeforeDataSync::~BeforeDataSync() {
+  delete scope_;
+  beforeDataSync = nullptr;
 }
 
 BeforeRename::~BeforeRename() { delete scope_; }
@@ -183,9 +211,12 @@ CallRecord::CallRecord() {
     record->push_back(std::string("rename ") + newpath);
     return sys::RealSysCalls().renameat(olddirfd, oldpath, newdirfd, newpath);
   };
+  // A rename without replacing is a move aside when it goes to a held
+  // file's private name, and a rename like any other otherwise.
   table.renameat2 = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath,
                        unsigned flags) {
-    record->push_back(std::string("move ") + oldpath);
+    const bool aside = std::string_view(newpath).starts_with(kHeldFilePrefix);
+    record->push_back(aside ? std::string("move ") + oldpath : std::string("rename ") + newpath);
     return sys::RealSysCalls().renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
   };
   table.unlinkat = [](int dirfd, const char *path, int flags) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ inline constexpr int kFaultBusy = EBUSY;
 #endif
 
 // Sync stands for fsync and fdatasync (FlushFileBuffers); Rename for
-// renameat (MoveFileExW, and the rename of a file through its handle); Open,
+// renameat and renameat2 (on Windows the rename of a file through its
+// handle); Open,
 // on Windows, for CreateFileW and the opens relative to a folder; Unlink, on
 // Windows, for setting the delete disposition; Getdents for reading a
 // folder's entries through its handle.
@@ -95,6 +97,20 @@ class NoUnnamedFiles {
   ScopedCalls *scope_ = nullptr;
 };
 
+// While it lives, `action` runs once, right before the first sync of a
+// file's data (fdatasync; on Windows FlushFileBuffers): in a run, as the
+// work file is brought to the disk before its rename.
+class BeforeDataSync {
+ public:
+  explicit BeforeDataSync(std::function<void()> action);
+  ~BeforeDataSync();
+  BeforeDataSync(const BeforeDataSync &) = delete;
+  BeforeDataSync &operator=(const BeforeDataSync &) = delete;
+
+ private:
+  ScopedCalls *scope_;
+};
+
 #if !defined(_WIN32)
 // While it lives, `before` runs right before each rename the layer makes,
 // with the folder's descriptor and the names, as another program could at
@@ -112,8 +128,8 @@ class BeforeRename {
 };
 
 // Records, in order, the calls that decide what is on the disk: "fdatasync",
-// "fsync", "rename <new name>", "move <old name>" (renameat2) and
-// "unlink <name>", while it lives. Other events can be added to the same
+// "fsync", "rename <new name>", "move <old name>" (a move aside to a held
+// file's private name) and "unlink <name>", while it lives. Other events can be added to the same
 // record.
 //
 //   CallRecord record;  ... run ...

@@ -1,5 +1,7 @@
 #include "support/FaultInjection.h"
 
+#include <utility>
+
 #include "platform/win32/SysCalls.h"
 #include "platform/win32/Wide.h"
 
@@ -86,9 +88,6 @@ sys::SysCalls Faulty(SysCall call) {
       };
       break;
     case SysCall::Rename:
-      calls.moveFileEx = [](const wchar_t *from, const wchar_t *to, DWORD flags) -> BOOL {
-        return ShouldFail() ? FALSE : Real().moveFileEx(from, to, flags);
-      };
       // The work file is renamed through its handle.
       calls.ntSetInformation = [](HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size) -> BOOL {
         if (kind == FileRenameInformation && ShouldFail()) return FALSE;
@@ -145,6 +144,25 @@ RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
 }
 
 RedirectOpen::~RedirectOpen() { delete scope_; }
+
+namespace {
+std::function<void()> beforeDataSync;
+}  // namespace
+
+BeforeDataSync::BeforeDataSync(std::function<void()> action) {
+  beforeDataSync = std::move(action);
+  sys::SysCalls table = sys::Sys();
+  table.flushFileBuffers = [](HANDLE file) {
+    if (beforeDataSync) std::exchange(beforeDataSync, nullptr)();
+    return Real().flushFileBuffers(file);
+  };
+  scope_ = new ScopedCalls(table);
+}
+
+BeforeDataSync::~BeforeDataSync() {
+  delete scope_;
+  beforeDataSync = nullptr;
+}
 
 NoUnnamedFiles::NoUnnamedFiles() = default;
 NoUnnamedFiles::~NoUnnamedFiles() = default;

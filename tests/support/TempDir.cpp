@@ -56,4 +56,10 @@ Directory OpenedFolder(const std::string &path) {
   return dir;
 }
 
+std::vector<DirEntry> EntriesOf(const Directory &folder) {
+  std::vector<DirEntry> entries;
+  EXPECT_TRUE(folder.List(entries).ok());
+  return entries;
+}
+
 }  // namespace tw::test

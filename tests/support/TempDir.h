@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 #include <string_view>
+#include <vector>
 
 #include "platform/Directory.h"
 #include "platform/Path.h"
@@ -50,6 +51,10 @@ void SetReadOnly(const std::string &path, bool readOnly);
 // The folder at path, opened as a run holds it; a failure to open it fails
 // the test.
 Directory OpenedFolder(const std::string &path);
+
+// The folder's entries, as a walk lists them; a listing that fails fails
+// the test.
+std::vector<DirEntry> EntriesOf(const Directory &folder);
 
 // Opens the file at path for reading as a run does: its folder first, then
 // the file by its name in that folder. A folder that cannot be opened gives

@@ -19,7 +19,6 @@
 #include "fasta/FastaFileSupport.h"
 #include "platform/Directory.h"
 #include "platform/Path.h"
-#include "platform/Termination.h"
 #include "platform/win32/SysCalls.h"
 #include "platform/win32/Wide.h"
 #include "support/ChildCli.h"
@@ -76,6 +75,7 @@ TEST(Windows, RefusedResultsComeBeforeAnythingChanges) {
   ExpectRefusedBeforeAnyChange(dir, {
       {"ro.fasta", "File access denied."},   {"folder.fasta", "File access denied."},
       {"held.fasta", "I/O error 32."},       {"busy.fasta", "I/O error 32."},
+      {"BUSY.fasta", "I/O error 32."},
       {"a:b.fasta", "I/O error 123."},       {"a*b.fasta", "I/O error 123."},
       {"sub\\x.fasta", "I/O error 123."},    {"sub/x.fasta", "I/O error 123."},
       {"res\nult.fasta", "I/O error 123."},
@@ -187,12 +187,18 @@ TEST(Windows, NothingCanWriteOrReplaceAFileHeldForItsDeletion) {
   bool replaced = true;
   bool written = true;
   BeforeTheDisposition hook;
-  BeforeTheDisposition::action = [&] {
-    replaced = ::MoveFileExW(win32::LongPath(saved).c_str(), win32::LongPath(a).c_str(), MOVEFILE_REPLACE_EXISTING);
-    const HANDLE writer = ::CreateFileW(win32::LongPath(a).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    written = writer != INVALID_HANDLE_VALUE;
-    if (written) ::CloseHandle(writer);
+  // Armed as the clean-up begins: the work file has a disposition of its own.
+  host.onEvent = [&](const std::string &event) {
+    if (event != "log:Waiting for delete seq files......") return;
+    BeforeTheDisposition::action = [&] {
+      replaced =
+          ::MoveFileExW(win32::LongPath(saved).c_str(), win32::LongPath(a).c_str(), MOVEFILE_REPLACE_EXISTING);
+      const HANDLE writer = ::CreateFileW(win32::LongPath(a).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+      written = writer != INVALID_HANDLE_VALUE;
+      if (written) ::CloseHandle(writer);
+    };
   };
   ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
   EXPECT_FALSE(replaced) << "a file renamed over the held one";
@@ -213,7 +219,7 @@ TEST(Windows, ADeviceNameResultIsWrittenThroughAndNeverLeadsToTheDeletion) {
   EXPECT_EQ(ReadBytes(dir / "a.seq"), "ACGT") << "the only copy is kept";
   Directory folder;
   ASSERT_TRUE(Directory::Open(dir.path(), folder).ok());
-  EXPECT_EQ(folder.Entries(), (std::vector<DirEntry>{{"a.seq", false}})) << "no file named like a device";
+  EXPECT_EQ(test::EntriesOf(folder), (std::vector<DirEntry>{{"a.seq", false}})) << "no file named like a device";
 }
 
 TEST(Windows, NamesOutsideAsciiAndPathsPastMaxPathGoThroughWhole) {
@@ -276,26 +282,27 @@ TEST(Windows, AReparsePointIsNeverEntered) {
 // its handle.
 TEST(Windows, TheWorkFileIsTheRunsAlone) {
   Folder dir;
-  const std::string earlier = dir.Write("out.fasta", "an earlier result");
+  const std::string earlier = dir.Write("out.fasta", ">a.seq\r\n");  // before b.seq came
   const std::string other = dir.Write("other", "another program's");
   FastaFile out;
   CreateFastaFile(out, dir.dir, "out.fasta");
   ASSERT_FALSE(out.WorkName().empty());
   const std::wstring work = win32::LongPath(dir / out.WorkName());
   WriteFastaLine(out, ">a.seq");
+  WriteFastaLine(out, ">b.seq");
   EXPECT_FALSE(::MoveFileExW(work.c_str(), win32::LongPath(dir / "moved").c_str(), 0));
   EXPECT_FALSE(::MoveFileExW(win32::LongPath(other).c_str(), work.c_str(), MOVEFILE_REPLACE_EXISTING));
   EXPECT_FALSE(::DeleteFileW(work.c_str()));
   CloseFastaFile(out);
-  EXPECT_EQ(ReadBytes(earlier), ">a.seq\r\n");
+  EXPECT_EQ(ReadBytes(earlier), ">a.seq\r\n>b.seq\r\n");
   EXPECT_EQ(ReadBytes(other), "another program's");
   EXPECT_TRUE(Others(dir, {"out.fasta", "other"}).empty());
 }
 
 // The work file is marked for deletion on close until it is kept: a
-// program ended in the middle of a run, by exit() (what Ctrl-C, Ctrl-Break
-// and the console's closing run; Wine gives a test no console to send
-// those through) or killed outright, leaves no work file.
+// program ended in the middle of a run, by exit() or killed outright (as
+// Ctrl-C, Ctrl-Break and the console's closing end it), leaves no work
+// file.
 TEST(Windows, AProgramEndedMidRunLeavesTheEarlierResultAndNoWorkFile) {
   // The child runs this body again: it takes the parent's folder from the
   // environment.
@@ -314,7 +321,6 @@ TEST(Windows, AProgramEndedMidRunLeavesTheEarlierResultAndNoWorkFile) {
   for (const bool killed : {false, true}) {
     EXPECT_EXIT(
         {
-          InstallTerminationCleanup();
           Directory dir;
           if (!Directory::Open(folder, dir).ok()) std::exit(1);
           FastaFile out;
@@ -329,7 +335,7 @@ TEST(Windows, AProgramEndedMidRunLeavesTheEarlierResultAndNoWorkFile) {
   Directory dir;
   ASSERT_TRUE(Directory::Open(folder, dir).ok());
   Strings left;
-  for (const DirEntry &entry : dir.Entries()) left.push_back(entry.name);
+  for (const DirEntry &entry : test::EntriesOf(dir)) left.push_back(entry.name);
   EXPECT_EQ(left, (Strings{"a.seq", "out.fasta"}));
   EXPECT_EQ(ReadBytes(folder + "\\out.fasta"), "an earlier result");
 }

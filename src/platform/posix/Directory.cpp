@@ -4,11 +4,12 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <random>
+#include <optional>
 #include <utility>
 
 #include "platform/UniqueName.h"
@@ -52,17 +53,6 @@ std::uint64_t MountIdOf(int fd, std::uint64_t unknown) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(mountId));
   }
   return unknown;
-}
-
-// The letters of held files' private names: from one generator, seeded
-// once from the system's randomness.
-std::mt19937_64 &HoldNames() {
-  static thread_local std::mt19937_64 random = [] {
-    std::random_device device;
-    std::seed_seq seed{device(), device(), device(), device()};
-    return std::mt19937_64(seed);
-  }();
-  return random;
 }
 
 // Renames within one folder, never over an entry (EEXIST then).
@@ -158,31 +148,6 @@ Status Directory::OpenForReading(const std::string &name, File &file) const {
   return Status::Ok();
 }
 
-Status Directory::CreateUniqueFile(const std::string &prefix, unsigned permissions, File &file,
-                                   std::string &name) const {
-  const sys::SysCalls &sys = sys::Sys();
-  file = File();
-  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-  const mode_t mode = static_cast<mode_t>(permissions & 07777);
-  std::random_device random;
-  Descriptor fd;
-  for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
-    name = UniqueName(prefix, random);
-    fd.Reset(sys.openat(fd_.Get(), name.c_str(), flags, mode));
-    if (!fd.IsOpen() && errno != EEXIST) return StatusFromErrno(errno, ErrnoContext::Creating);
-  }
-  if (!fd.IsOpen()) return StatusFromErrno(EEXIST, ErrnoContext::Creating);
-
-  struct stat st;
-  const Status status = sys.fstat(fd.Get(), &st) == 0 ? posix::Lock(fd.Get(), F_WRLCK) : StatusFromErrno(errno);
-  if (!status.ok()) {
-    sys.unlinkat(fd_.Get(), name.c_str(), 0);
-    return status;
-  }
-  file.Adopt(fd.Release(), FileKind::Disk, posix::StateOf(st));
-  return Status::Ok();
-}
-
 Status Directory::OpenDevice(const std::string &name, File &file) const {
   const sys::SysCalls &sys = sys::Sys();
   file = File();
@@ -196,6 +161,12 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
   if (sys.setflags(fd.Get(), flags & ~O_NONBLOCK) != 0) return StatusFromErrno(errno);
   file.Adopt(fd.Release(), FileKind::Char, posix::StateOf(st));
   return Status::Ok();
+}
+
+bool Directory::WritesThrough(const std::string &name) const {
+  struct stat st;
+  return sys::Sys().fstatat(fd_.Get(), name.c_str(), &st, 0) == 0 && S_ISCHR(st.st_mode) &&
+         major(st.st_rdev) == 1 && minor(st.st_rdev) == 3;
 }
 
 Status Directory::CheckNotLocked(const std::string &name) const {
@@ -223,11 +194,6 @@ void Directory::ClearReadOnly(const std::string &name) const {
   sys::Sys().fchmodat(fd_.Get(), name.c_str(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
 }
 
-Status Directory::Rename(const std::string &from, const std::string &to) const {
-  if (sys::Sys().renameat(fd_.Get(), from.c_str(), fd_.Get(), to.c_str()) == 0) return Status::Ok();
-  return StatusFromErrno(errno, ErrnoContext::Creating);
-}
-
 Status Directory::Sync() const { return posix::SyncDescriptor(sys::Sys().fsync, fd_.Get()); }
 
 Status Directory::DeleteFile(const std::string &name) const {
@@ -247,16 +213,18 @@ Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, Held
 
   // Out of reach under a private name first: whatever takes the name from
   // now on is another entry, and stays.
-  for (int attempt = 0; attempt < 100 && held.aside_.empty(); ++attempt) {
-    const std::string aside = UniqueName(kHeldFilePrefix, HoldNames());
-    if (RenameNoReplace(fd_.Get(), name, aside) == 0) {
-      held.aside_ = aside;
-    } else if (errno == EINVAL || errno == ENOSYS) {
-      break;  // the file system cannot rename without replacing: held by its name
-    } else if (errno != EEXIST) {
-      return StatusFromErrno(errno);
-    }
-  }
+  const Status moved =
+      TryUniqueNames(kHeldFilePrefix, Status::Ok(), [&](const std::string &aside) -> std::optional<Status> {
+        if (RenameNoReplace(fd_.Get(), name, aside) == 0) {
+          held.aside_ = aside;
+          return Status::Ok();
+        }
+        if (errno == EEXIST) return std::nullopt;
+        // The file system cannot rename without replacing: held by its name.
+        if (errno == EINVAL || errno == ENOSYS) return Status::Ok();
+        return StatusFromErrno(errno);
+      });
+  if (!moved.ok()) return moved;
 
   const std::string &at = held.Moved() ? held.aside_ : name;
   const int flags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY |
@@ -293,13 +261,18 @@ Status Directory::ReleaseHeld(HeldFile &held, std::string &keptAs) const {
   if (RenameNoReplace(fd_.Get(), released.aside_, released.name_) == 0) return Status::Ok();
   // Its name was taken meanwhile (a file saved anew by rename): both stay.
   int err = errno;
-  for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
-    const std::string kept = UniqueName(released.name_ + std::string(kKeptInfix), HoldNames());
-    if (RenameNoReplace(fd_.Get(), released.aside_, kept) == 0) {
-      keptAs = kept;
-      return Status::Ok();
-    }
-    err = errno;
+  if (err == EEXIST) {
+    const Status renamed = TryUniqueNames(released.name_ + std::string(kKeptInfix), StatusFromErrno(EEXIST),
+                                          [&](const std::string &kept) -> std::optional<Status> {
+                                            if (RenameNoReplace(fd_.Get(), released.aside_, kept) == 0) {
+                                              keptAs = kept;
+                                              return Status::Ok();
+                                            }
+                                            if (errno == EEXIST) return std::nullopt;
+                                            return StatusFromErrno(errno);
+                                          });
+    if (renamed.ok()) return renamed;
+    err = renamed.systemError;
   }
   keptAs = released.aside_;  // no other name could be made: it stays where it is
   return err == ENAMETOOLONG || err == EEXIST ? Status::Ok() : StatusFromErrno(err);

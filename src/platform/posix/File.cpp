@@ -62,6 +62,13 @@ Status OpenForReadingAt(int dirfd, const std::string &path, Descriptor &fd, stru
 
 }  // namespace posix
 
+Status File::CurrentState(FileState &state) const {
+  struct stat st;
+  if (sys::Sys().fstat(fd_.Get(), &st) != 0) return StatusFromErrno(errno);
+  state = posix::StateOf(st);
+  return Status::Ok();
+}
+
 Status File::Write(const char *data, std::size_t size) {
   while (size > 0) {
     const ssize_t written = sys::Sys().write(fd_.Get(), data, size);

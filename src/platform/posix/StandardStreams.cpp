@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/posix/FileOpen.h"
 
 namespace tw {
 
@@ -12,6 +15,10 @@ void OpenMissingStandardStreams() {
     // open gives the lowest free descriptor: this very one.
     const int opened = ::open("/dev/null", O_RDWR | O_NOCTTY);
     if (opened >= 0 && opened != fd) ::close(opened);
+  }
+  for (int fd = 1; fd <= 2; ++fd) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) NoteOwnOutput(fd, posix::StateOf(st));
   }
 }
 

@@ -1,12 +1,12 @@
 #include "platform/WorkFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <optional>
 
 #include "platform/Descriptor.h"
 #include "platform/UniqueName.h"
@@ -17,22 +17,11 @@
 namespace tw {
 namespace {
 
-constexpr const char *kNotTheWorkFileText = "The file at the result's name is not the one written";
 // The name a named work file is created under, before it is locked: the
 // work name and this, which no clean-up takes for a leftover.
 constexpr const char *kUnlockedMark = "~";
 
-bool SameFile(const struct stat &a, const struct stat &b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The entry `name` of the folder, not followed, is the open file fd.
-bool NameLeadsTo(int dirfd, const std::string &name, int fd) {
-  struct stat atName;
-  struct stat opened;
-  return sys::Sys().fstatat(dirfd, name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
-         sys::Sys().fstat(fd, &opened) == 0 && SameFile(atName, opened);
-}
+Status AllNamesTaken() { return StatusFromErrno(EEXIST, ErrnoContext::Creating); }
 
 // O_TMPFILE is refused with EOPNOTSUPP by a file system without unnamed
 // files, and taken for O_DIRECTORY (EISDIR) by a kernel that predates it.
@@ -46,25 +35,26 @@ Status CreateUnnamed(int dirfd, unsigned permissions, Descriptor &fd) {
 }
 
 // A named work file: created as `<work name>~`, locked, then renamed to the
-// work name, which nothing else holds (62^6 names; one found taken is
-// tried again).
+// work name, which nothing else holds.
 Status CreateNamed(int dirfd, const std::string &prefix, unsigned permissions, Descriptor &fd,
                    std::string &name) {
   const sys::SysCalls &sys = sys::Sys();
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-  std::random_device random;
   std::string unlocked;
-  fd.Reset();
-  for (int attempt = 0; attempt < 100 && !fd.IsOpen(); ++attempt) {
-    name = UniqueName(prefix, random);
-    unlocked = name + kUnlockedMark;
+  Status status = TryUniqueNames(prefix, AllNamesTaken(), [&](const std::string &candidate) -> std::optional<Status> {
     struct stat st;
-    if (sys.fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (sys.fstatat(dirfd, candidate.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return std::nullopt;
+    unlocked = candidate + kUnlockedMark;
     fd.Reset(sys.openat(dirfd, unlocked.c_str(), flags, static_cast<mode_t>(permissions & 0777)));
-    if (!fd.IsOpen() && errno != EEXIST) return StatusFromErrno(errno, ErrnoContext::Creating);
-  }
-  if (!fd.IsOpen()) return StatusFromErrno(EEXIST, ErrnoContext::Creating);
-  Status status = posix::Lock(fd.Get(), F_WRLCK);
+    if (fd.IsOpen()) {
+      name = candidate;
+      return Status::Ok();
+    }
+    if (errno == EEXIST) return std::nullopt;
+    return StatusFromErrno(errno, ErrnoContext::Creating);
+  });
+  if (!status.ok()) return status;
+  status = posix::Lock(fd.Get(), F_WRLCK);
   if (status.ok() && sys.renameat(dirfd, unlocked.c_str(), dirfd, name.c_str()) != 0) {
     status = StatusFromErrno(errno, ErrnoContext::Creating);
   }
@@ -80,27 +70,23 @@ Status CreateNamed(int dirfd, const std::string &prefix, unsigned permissions, D
 Status NameUnnamed(int dirfd, int fd, const std::string &prefix, std::string &name) {
   const sys::SysCalls &sys = sys::Sys();
   const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = UniqueName(prefix, random);
-    int linked = sys.linkat(AT_FDCWD, procPath.c_str(), dirfd, name.c_str(), AT_SYMLINK_FOLLOW);
+  return TryUniqueNames(prefix, AllNamesTaken(), [&](const std::string &candidate) -> std::optional<Status> {
+    int linked = sys.linkat(AT_FDCWD, procPath.c_str(), dirfd, candidate.c_str(), AT_SYMLINK_FOLLOW);
     // Without /proc: by the descriptor itself, which older kernels allow
     // only with CAP_DAC_READ_SEARCH.
-    if (linked != 0 && errno == ENOENT) linked = sys.linkat(fd, "", dirfd, name.c_str(), AT_EMPTY_PATH);
-    if (linked == 0) return Status::Ok();
-    if (errno != EEXIST) {
-      const int err = errno;
-      name.clear();
-      return StatusFromErrno(err, ErrnoContext::Creating);
+    if (linked != 0 && errno == ENOENT) linked = sys.linkat(fd, "", dirfd, candidate.c_str(), AT_EMPTY_PATH);
+    if (linked == 0) {
+      name = candidate;
+      return Status::Ok();
     }
-  }
-  name.clear();
-  return StatusFromErrno(EEXIST, ErrnoContext::Creating);
+    if (errno == EEXIST) return std::nullopt;
+    return StatusFromErrno(errno, ErrnoContext::Creating);
+  });
 }
 
 // Opens the entry `name` for a look at it as a leftover: a regular file of
 // the user running, opened without following a link or waiting.
-bool OpenLeftover(int dirfd, const std::string &name, Descriptor &fd) {
+bool OpenLeftover(int dirfd, const std::string &name, Descriptor &fd, FileState &state) {
   const sys::SysCalls &sys = sys::Sys();
   struct stat st;
   if (sys.fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
@@ -108,76 +94,95 @@ bool OpenLeftover(int dirfd, const std::string &name, Descriptor &fd) {
     return false;
   }
   fd.Reset(sys.openat(dirfd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
-  if (!fd.IsOpen()) return false;
   struct stat opened;
-  if (sys.fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(st, opened)) {
+  if (!fd.IsOpen() || sys.fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      posix::IdOf(st) != posix::IdOf(opened)) {
     fd.Reset();
     return false;
   }
+  state = posix::StateOf(opened);
   return true;
 }
 
-// The byte of the folder that stands for a result in the runs' locks.
-off_t LockOffsetOf(const std::string &resultName) { return static_cast<off_t>(NameHash(resultName) >> 2); }
-
 }  // namespace
 
-Status WorkFile::Create(const Directory &folder, const std::string &prefix, unsigned permissions,
-                        File &file, std::string &name) {
-  file = File();
-  name.clear();
-  const int dirfd = folder.fd_.Get();
+Status WorkFile::OpenNew(unsigned permissions) {
+  const int dirfd = folder_->fd_.Get();
   Descriptor fd;
   Status status = CreateUnnamed(dirfd, permissions, fd);
   if (!status.ok() && NoUnnamedFiles(status.systemError)) {
-    status = CreateNamed(dirfd, prefix, permissions, fd, name);
+    status = CreateNamed(dirfd, prefix_, permissions, fd, name_);
   } else if (status.ok()) {
     // Locked so that, once it has a name, no other run takes it for a
     // leftover.
     status = posix::Lock(fd.Get(), F_WRLCK);
   }
   if (!status.ok()) return status;
-  file.Adopt(fd.Release(), FileKind::Disk, FileState());
+  file_.Adopt(fd.Release(), FileKind::Disk, FileState());
   return Status::Ok();
 }
 
-Status WorkFile::Keep(const Directory &folder, File &file, const std::string &prefix,
-                      std::string &name, const std::string &resultName, bool &renamed) {
-  renamed = false;
-  const int dirfd = folder.fd_.Get();
-  const int fd = file.fd_.Get();
-  if (name.empty()) {
-    const Status named = NameUnnamed(dirfd, fd, prefix, name);
+Status WorkFile::RenameOverResult(bool replace, bool &taken) {
+  taken = false;
+  const sys::SysCalls &sys = sys::Sys();
+  const int dirfd = folder_->fd_.Get();
+  if (name_.empty()) {
+    const Status named = NameUnnamed(dirfd, file_.fd_.Get(), prefix_, name_);
     if (!named.ok()) return named;
   }
-  if (sys::Sys().renameat(dirfd, name.c_str(), dirfd, resultName.c_str()) != 0) {
+  if (!replace) {
+    if (sys.renameat2(dirfd, name_.c_str(), dirfd, resultName_.c_str(), RENAME_NOREPLACE) == 0) return Status::Ok();
+    if (errno == EEXIST) {
+      taken = true;
+      return Status::Ok();
+    }
+    // A file system that cannot rename without replacing renames as others.
+    if (errno != EINVAL && errno != ENOSYS) return StatusFromErrno(errno, ErrnoContext::Creating);
+  }
+  if (sys.renameat(dirfd, name_.c_str(), dirfd, resultName_.c_str()) != 0) {
     return StatusFromErrno(errno, ErrnoContext::Creating);
   }
-  name.clear();
-  renamed = true;
-  if (!NameLeadsTo(dirfd, resultName, fd)) return {kErrSharingViolation, 0, kNotTheWorkFileText};
   return Status::Ok();
 }
 
-void WorkFile::Discard(const Directory &folder, File &file, std::string &name) noexcept {
-  if (file.IsOpen()) {
-    // Emptied first, through the descriptor, so that a work file that
-    // cannot be removed (a folder marked append-only) stays behind empty;
-    // removed while still locked, and only while its name leads to it.
-    file.Truncate();
-    if (!name.empty() && NameLeadsTo(folder.fd_.Get(), name, file.fd_.Get())) {
-      sys::Sys().unlinkat(folder.fd_.Get(), name.c_str(), 0);
-    }
-  }
-  name.clear();
-  file.Close();
+Status WorkFile::AfterRename() {
+  const Status closed = file_.Close();
+  if (!closed.ok()) return closed;
+  return folder_->Sync();
 }
 
-Status WorkFile::CheckLeftover(const Directory &folder, const std::string &prefix,
-                               const std::string &name, bool &isLeftover) {
+void WorkFile::Remove() noexcept {
+  // Emptied first, through the descriptor, so that a work file that cannot
+  // be removed (a folder marked append-only) stays behind empty; removed
+  // while still locked, and only while its name leads to it.
+  file_.Truncate();
+  FileState state;
+  if (!name_.empty() && file_.CurrentState(state).ok() && NameLeadsTo(*folder_, name_, state)) {
+    sys::Sys().unlinkat(folder_->fd_.Get(), name_.c_str(), 0);
+  }
+}
+
+void WorkFile::KeepOwnerOfResult() noexcept {
+  const sys::SysCalls &sys = sys::Sys();
+  struct stat result;
+  struct stat work;
+  const int fd = file_.fd_.Get();
+  if (sys.fstatat(folder_->fd_.Get(), resultName_.c_str(), &result, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(result.st_mode) || sys.fstat(fd, &work) != 0) {
+    return;
+  }
+  if (result.st_uid == work.st_uid && result.st_gid == work.st_gid) return;
+  if (sys.fchown(fd, result.st_uid, result.st_gid) == 0) return;
+  // Not root: the group alone, where the user belongs to it.
+  if (result.st_gid != work.st_gid) sys.fchown(fd, static_cast<uid_t>(-1), result.st_gid);
+}
+
+Status WorkFile::CheckLeftover(const Directory &folder, const std::string &prefix, const std::string &name,
+                               bool &isLeftover) {
   isLeftover = false;
   Descriptor fd;
-  if (!IsUniqueName(name, prefix) || !OpenLeftover(folder.fd_.Get(), name, fd)) return Status::Ok();
+  FileState state;
+  if (!IsUniqueName(name, prefix) || !OpenLeftover(folder.fd_.Get(), name, fd, state)) return Status::Ok();
   struct flock lock = {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
@@ -187,66 +192,17 @@ Status WorkFile::CheckLeftover(const Directory &folder, const std::string &prefi
   return Status::Ok();
 }
 
-Status WorkFile::RemoveLeftover(const Directory &folder, const std::string &prefix,
-                                const std::string &name) {
+Status WorkFile::RemoveLeftover(const Directory &folder, const std::string &prefix, const std::string &name) {
   const int dirfd = folder.fd_.Get();
   Descriptor fd;
-  if (!IsUniqueName(name, prefix) || !OpenLeftover(dirfd, name, fd)) return Status::Ok();
+  FileState state;
+  if (!IsUniqueName(name, prefix) || !OpenLeftover(dirfd, name, fd, state)) return Status::Ok();
   Status status = posix::Lock(fd.Get(), F_WRLCK);
-  if (status.ok() && NameLeadsTo(dirfd, name, fd.Get()) && sys::Sys().unlinkat(dirfd, name.c_str(), 0) != 0) {
+  if (status.ok() && NameLeadsTo(folder, name, state) &&
+      sys::Sys().unlinkat(dirfd, name.c_str(), 0) != 0) {
     status = StatusFromErrno(errno);
   }
   return status;
-}
-
-Status WorkFile::Lock(const Directory &folder, const std::string &resultName) {
-  // A read lock on one byte of the folder (a folder opens for reading
-  // only), then a look for any other run's lock on it: two runs that take
-  // theirs at the same moment are both refused, never both let through.
-  const int dirfd = folder.fd_.Get();
-  struct flock lock = {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = LockOffsetOf(resultName);
-  lock.l_len = 1;
-  // A file system that cannot lock a folder (some network ones) runs
-  // without: the other protections hold there too.
-  if (sys::Sys().setlock(dirfd, &lock) != 0) return Status::Ok();
-  struct flock other = lock;
-  other.l_type = F_WRLCK;
-  if (sys::Sys().getlock(dirfd, &other) == 0 && other.l_type == F_UNLCK) return Status::Ok();
-  Unlock(folder, resultName);
-  return {kErrSharingViolation, 0, posix::kLockedText};
-}
-
-void WorkFile::Unlock(const Directory &folder, const std::string &resultName) noexcept {
-  if (!folder.IsOpen()) return;
-  struct flock lock = {};
-  lock.l_type = F_UNLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = LockOffsetOf(resultName);
-  lock.l_len = 1;
-  sys::Sys().setlock(folder.fd_.Get(), &lock);
-}
-
-void WorkFile::KeepOwner(const Directory &folder, File &file, const std::string &resultName) noexcept {
-  const sys::SysCalls &sys = sys::Sys();
-  struct stat result;
-  struct stat work;
-  if (sys.fstatat(folder.fd_.Get(), resultName.c_str(), &result, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISREG(result.st_mode) || sys.fstat(file.fd_.Get(), &work) != 0) {
-    return;
-  }
-  if (result.st_uid == work.st_uid && result.st_gid == work.st_gid) return;
-  if (sys.fchown(file.fd_.Get(), result.st_uid, result.st_gid) == 0) return;
-  // Not root: the group alone, where the user belongs to it.
-  if (result.st_gid != work.st_gid) sys.fchown(file.fd_.Get(), static_cast<uid_t>(-1), result.st_gid);
-}
-
-bool WorkFile::IsWrittenThrough(const Directory &folder, const std::string &name) {
-  struct stat st;
-  return sys::Sys().fstatat(folder.fd_.Get(), name.c_str(), &st, 0) == 0 && S_ISCHR(st.st_mode) &&
-         major(st.st_rdev) == 1 && minor(st.st_rdev) == 3;
 }
 
 }  // namespace tw

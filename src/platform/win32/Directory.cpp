@@ -1,12 +1,10 @@
 #include "platform/Directory.h"
 
 #include <cstdint>
-#include <random>
 #include <utility>
 #include <vector>
 
 #include "platform/AsciiCase.h"
-#include "platform/UniqueName.h"
 #include "platform/ErrorCode.h"
 #include "platform/win32/FileOpen.h"
 #include "platform/win32/SysCalls.h"
@@ -53,16 +51,6 @@ std::string DeviceOf(std::string_view name) {
     return base;
   }
   return std::string();
-}
-
-// The path of an entry of the folder as the folder's handle places it now:
-// for the one call that Windows offers by path only with write-through
-// (MoveFileExW, for a rename by name).
-Status PathIn(HANDLE folder, std::string_view name, std::wstring &path) {
-  Status status;
-  const std::wstring folderPath = win32::FinalPath(folder, status);
-  if (status.ok()) path = win32::ChildPath(folderPath, name);
-  return status;
 }
 
 // Opens an entry of the folder as itself (never through a reparse point).
@@ -123,20 +111,16 @@ Status SetAttributes(HANDLE handle, FILE_BASIC_INFO info, DWORD attributes) {
 // the attribute, through the same handle, and gets it back when it still
 // cannot go.
 Status MarkForDeletion(HANDLE handle) {
-  const win32::sys::SysCalls &sys = win32::sys::Sys();
-  FILE_DISPOSITION_INFO disposition = {TRUE};
-  if (sys.setInformation(handle, FileDispositionInfo, &disposition, sizeof disposition)) return Status::Ok();
-  const Status status = LastErrorStatus();
+  const Status status = win32::SetDeleteDisposition(handle, true);
   FILE_BASIC_INFO info;
-  if (status.code != ERROR_ACCESS_DENIED || !BasicInfoOf(handle, info).ok() ||
+  if (status.ok() || status.code != ERROR_ACCESS_DENIED || !BasicInfoOf(handle, info).ok() ||
       (info.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0) {
     return status;
   }
   const DWORD attributes = info.FileAttributes;
   if (!SetAttributes(handle, info, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)).ok()) return status;
-  if (sys.setInformation(handle, FileDispositionInfo, &disposition, sizeof disposition)) return Status::Ok();
-  const Status refused = LastErrorStatus();
-  SetAttributes(handle, info, attributes);  // it stays as it was
+  const Status refused = win32::SetDeleteDisposition(handle, true);
+  if (!refused.ok()) SetAttributes(handle, info, attributes);  // it stays as it was
   return refused;
 }
 
@@ -271,26 +255,6 @@ Status Directory::OpenForReading(const std::string &name, File &file) const {
   return AdoptDiskFile(handle, file);
 }
 
-Status Directory::CreateUniqueFile(const std::string &prefix, unsigned, File &file, std::string &name) const {
-  file = File();
-  std::random_device random;
-  HANDLE handle = nullptr;
-  Status status = StatusOf(ERROR_FILE_EXISTS);
-  // Shared for reading, and for deletion so that the file can be renamed
-  // over the result while it is still open; never for writing.
-  for (int attempt = 0; attempt < 100 && handle == nullptr; ++attempt) {
-    name = UniqueName(prefix, random);
-    status = win32::OpenRelative(fd_.Get(), name, GENERIC_WRITE | SYNCHRONIZE,
-                                 FILE_SHARE_READ | FILE_SHARE_DELETE, FILE_CREATE,
-                                 FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT, handle);
-    if (!status.ok() && status.code != ERROR_ALREADY_EXISTS && status.code != ERROR_FILE_EXISTS) {
-      return Status{CodeOfMissingFolder(status), status.systemError, nullptr};
-    }
-  }
-  if (handle == nullptr) return status;
-  return AdoptDiskFile(handle, file);
-}
-
 Status Directory::OpenDevice(const std::string &name, File &file) const {
   file = File();
   const std::string device = DeviceOf(name);
@@ -304,6 +268,8 @@ Status Directory::OpenDevice(const std::string &name, File &file) const {
   file.Adopt(owned.Release(), FileKind::Char, FileState());
   return Status::Ok();
 }
+
+bool Directory::WritesThrough(const std::string &name) const { return !DeviceOf(name).empty(); }
 
 Status Directory::CheckNotLocked(const std::string &name) const {
   // Opened for reading, sharing reading only: refused exactly when another
@@ -327,19 +293,6 @@ void Directory::ClearReadOnly(const std::string &name) const {
   const DWORD attributes = info.FileAttributes;
   if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return;
   SetAttributes(entry.Get(), info, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-}
-
-Status Directory::Rename(const std::string &from, const std::string &to) const {
-  std::wstring fromPath;
-  std::wstring toPath;
-  Status status = PathIn(fd_.Get(), from, fromPath);
-  if (status.ok()) status = PathIn(fd_.Get(), to, toPath);
-  if (!status.ok()) return status;
-  if (win32::sys::Sys().moveFileEx(fromPath.c_str(), toPath.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return Status::Ok();
-  }
-  return LastErrorStatus();
 }
 
 Status Directory::Sync() const { return Status::Ok(); }

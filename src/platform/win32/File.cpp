@@ -50,6 +50,17 @@ Status OpenRelative(HANDLE root, std::string_view name, ACCESS_MASK access, ULON
   return status;
 }
 
+Status SetDeleteDisposition(HANDLE handle, bool deleteOnClose) {
+  // FILE_DISPOSITION_INFO, whose one member the headers' DeleteFile macro
+  // renames.
+  struct {
+    BOOLEAN deleteFile;
+  } info = {static_cast<BOOLEAN>(deleteOnClose ? TRUE : FALSE)};
+  static_assert(sizeof info == sizeof(FILE_DISPOSITION_INFO));
+  if (sys::Sys().setInformation(handle, FileDispositionInfo, &info, sizeof info)) return Status::Ok();
+  return LastErrorStatus();
+}
+
 }  // namespace win32
 
 Status AdoptDiskFile(NativeHandle handle, File &file) {
@@ -63,6 +74,13 @@ Status AdoptDiskFile(NativeHandle handle, File &file) {
   if (!status.ok()) return status;
   file.Adopt(owned.Release(), FileKind::Disk, win32::StateOf(info));
   return Status::Ok();
+}
+
+Status File::CurrentState(FileState &state) const {
+  BY_HANDLE_FILE_INFORMATION info;
+  const Status status = win32::Describe(fd_.Get(), info);
+  if (status.ok()) state = win32::StateOf(info);
+  return status;
 }
 
 Status File::Write(const char *data, std::size_t size) {

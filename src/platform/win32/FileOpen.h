@@ -24,6 +24,10 @@ Status Describe(HANDLE handle, BY_HANDLE_FILE_INFORMATION &info);
 Status OpenRelative(HANDLE root, std::string_view name, ACCESS_MASK access, ULONG share,
                     ULONG disposition, ULONG options, HANDLE &handle);
 
+// Sets or clears the file's deletion when its last handle closes (its
+// delete disposition), through a handle opened with DELETE access.
+Status SetDeleteDisposition(HANDLE handle, bool deleteOnClose);
+
 }  // namespace tw::win32
 
 namespace tw {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/win32/FileOpen.h"
 #include "platform/win32/Windows.h"
 
 namespace tw {
@@ -54,6 +55,14 @@ void OpenMissingStandardStreams() {
     // A stream that started without a handle has no descriptor (-2), and
     // the runtime will not reopen it; it is pointed at the one on NUL.
     if (_fileno(s.stream) != s.fd) s.stream->_file = s.fd;
+  }
+  for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const HANDLE handle = ::GetStdHandle(which);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) == FILE_TYPE_DISK &&
+        win32::Describe(handle, info).ok()) {
+      NoteOwnOutput(which == STD_OUTPUT_HANDLE ? 1 : 2, win32::StateOf(info));
+    }
   }
 }
 

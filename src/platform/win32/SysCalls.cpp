@@ -44,7 +44,6 @@ const SysCalls kReal = {
     [](HANDLE handle) { return ::CloseHandle(handle); },
     [](HANDLE file) { return ::FlushFileBuffers(file); },
     [](HANDLE file) { return ::SetEndOfFile(file); },
-    [](const wchar_t *from, const wchar_t *to, DWORD flags) { return ::MoveFileExW(from, to, flags); },
     [](HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size) {
       return ::SetFileInformationByHandle(handle, kind, info, size);
     },

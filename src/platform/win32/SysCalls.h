@@ -36,15 +36,13 @@ struct SysCalls {
   BOOL (*closeHandle)(HANDLE handle);
   BOOL (*flushFileBuffers)(HANDLE file);
   BOOL (*setEndOfFile)(HANDLE file);  // at the current position
-  BOOL (*moveFileEx)(const wchar_t *from, const wchar_t *to, DWORD flags);
   // SetFileInformationByHandle: the delete disposition, the attributes.
   BOOL (*setInformation)(HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, void *info, DWORD size);
   // The next entries of a folder opened for listing, as FILE_ID_BOTH_DIR_INFO
   // records (GetFileInformationByHandleEx); ERROR_NO_MORE_FILES at the end.
   BOOL (*queryDirectory)(HANDLE folder, void *buffer, DWORD size);
   // NtSetInformationFile: the work file's rename, relative to its folder's
-  // handle, and its deletion on close. Its NTSTATUS is turned into the
-  // Win32 code, as for OpenRelative.
+  // handle. Its NTSTATUS is turned into the Win32 code, as for OpenRelative.
   BOOL (*ntSetInformation)(HANDLE file, FILE_INFORMATION_CLASS kind, void *info, ULONG size);
 };
 

@@ -1,7 +1,7 @@
 #include "platform/WorkFile.h"
 
 #include <cstring>
-#include <random>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,29 +18,19 @@ namespace {
 using win32::LastErrorStatus;
 using win32::StatusOf;
 
-constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr ULONG kFileOptions = FILE_NON_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT;
-constexpr const char *kNotTheWorkFileText = "The file at the result's name is not the one written";
 
-// Sets or clears the deletion of the file when its last handle closes.
-Status MarkForDeletion(HANDLE file, bool deleteOnClose) {
-  // FILE_DISPOSITION_INFORMATION, whose one member the headers' DeleteFile
-  // macro renames.
-  struct {
-    BOOLEAN deleteFile;
-  } info = {static_cast<BOOLEAN>(deleteOnClose ? TRUE : FALSE)};
-  static_assert(sizeof info == sizeof(FILE_DISPOSITION_INFO));
-  if (win32::sys::Sys().ntSetInformation(file, FileDispositionInformation, &info, sizeof info)) return Status::Ok();
-  return LastErrorStatus();
+bool IsTaken(const Status &status) {
+  return status.code == ERROR_ALREADY_EXISTS || status.code == ERROR_FILE_EXISTS;
 }
 
-// Renames the open file to `name` in `folder`, replacing what is there
-// (FileRenameInfo, relative to the folder's handle).
-Status RenameByHandle(HANDLE file, HANDLE folder, const std::string &name) {
+// Renames the open file to `name` in `folder` (FileRenameInfo, relative to
+// the folder's handle), replacing what is there only with `replace`.
+Status RenameByHandle(HANDLE file, HANDLE folder, const std::string &name, bool replace) {
   const std::wstring wide = win32::Widen(name);
   std::vector<char> buffer(sizeof(FILE_RENAME_INFORMATION) + wide.size() * sizeof(wchar_t));
   auto *info = reinterpret_cast<FILE_RENAME_INFORMATION *>(buffer.data());
-  info->ReplaceIfExists = TRUE;
+  info->ReplaceIfExists = replace ? TRUE : FALSE;
   info->RootDirectory = folder;
   info->FileNameLength = static_cast<ULONG>(wide.size() * sizeof(wchar_t));
   std::memcpy(info->FileName, wide.data(), wide.size() * sizeof(wchar_t));
@@ -50,26 +40,11 @@ Status RenameByHandle(HANDLE file, HANDLE folder, const std::string &name) {
   return LastErrorStatus();
 }
 
-// The entry `name` of the folder, never through a reparse point, is the
-// open file.
-bool NameLeadsTo(HANDLE folder, const std::string &name, HANDLE file) {
-  HANDLE atName = nullptr;
-  if (!win32::OpenRelative(folder, name, FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, FILE_OPEN,
-                           FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT, atName)
-           .ok()) {
-    return false;
-  }
-  const Descriptor owned(atName);
-  BY_HANDLE_FILE_INFORMATION a;
-  BY_HANDLE_FILE_INFORMATION b;
-  return win32::Describe(atName, a).ok() && win32::Describe(file, b).ok() && win32::IdOf(a) == win32::IdOf(b);
-}
-
 // Opens a leftover for its removal, sharing nothing: the sharing violation
 // (32) when another run holds it. A file marked for deletion by a running
 // run refuses any opening with "access denied", which is taken as held
 // too: a leftover is never one that cannot be opened. Anything but a file
-// on a disk is none (`handle` stays null).
+// on a disk is none (`leftover` stays closed).
 Status OpenLeftover(HANDLE folder, const std::string &prefix, const std::string &name, Descriptor &leftover) {
   leftover.Reset();
   if (!IsUniqueName(name, prefix)) return Status::Ok();
@@ -92,67 +67,73 @@ Status OpenLeftover(HANDLE folder, const std::string &prefix, const std::string 
 
 }  // namespace
 
-Status WorkFile::Create(const Directory &folder, const std::string &prefix, unsigned, File &file,
-                        std::string &name) {
-  file = File();
-  std::random_device random;
+Status WorkFile::OpenNew(unsigned) {
   HANDLE handle = nullptr;
-  Status status = StatusOf(ERROR_FILE_EXISTS);
   // Open for writing and for its own rename and deletion; shared for
   // reading only, so no other program can move, remove or write it.
-  for (int attempt = 0; attempt < 100 && handle == nullptr; ++attempt) {
-    name = UniqueName(prefix, random);
-    status = win32::OpenRelative(folder.fd_.Get(), name, GENERIC_WRITE | DELETE | SYNCHRONIZE, FILE_SHARE_READ,
-                                 FILE_CREATE, kFileOptions, handle);
-    if (!status.ok() && status.code != ERROR_ALREADY_EXISTS && status.code != ERROR_FILE_EXISTS) {
-      name.clear();
-      return Status{CodeOfMissingFolder(status), status.systemError, nullptr};
+  Status status = TryUniqueNames(prefix_, StatusOf(ERROR_FILE_EXISTS), [&](const std::string &candidate) -> std::optional<Status> {
+    const Status opened = win32::OpenRelative(folder_->fd_.Get(), candidate, GENERIC_WRITE | DELETE | SYNCHRONIZE,
+                                              FILE_SHARE_READ, FILE_CREATE, kFileOptions, handle);
+    if (opened.ok()) {
+      name_ = candidate;
+      return opened;
     }
-  }
-  if (handle == nullptr) {
-    name.clear();
-    return status;
-  }
+    if (IsTaken(opened)) return std::nullopt;
+    return Status{CodeOfMissingFolder(opened), opened.systemError, nullptr};
+  });
+  if (!status.ok()) return status;
   Descriptor owned(handle);
   // Gone when the program ends, however it ends, until it is kept.
-  status = MarkForDeletion(handle, true);
+  status = win32::SetDeleteDisposition(handle, true);
   if (!status.ok()) {
     owned.Reset();
-    folder.DeleteFile(name);
-    name.clear();
+    folder_->DeleteFile(name_);
+    name_.clear();
     return status;
   }
-  return AdoptDiskFile(owned.Release(), file);
+  return AdoptDiskFile(owned.Release(), file_);
 }
 
-Status WorkFile::Keep(const Directory &folder, File &file, const std::string &, std::string &name,
-                      const std::string &resultName, bool &renamed) {
-  renamed = false;
-  const HANDLE handle = file.fd_.Get();
-  Status status = MarkForDeletion(handle, false);
-  if (status.ok()) status = RenameByHandle(handle, folder.fd_.Get(), resultName);
-  if (!status.ok()) {
-    MarkForDeletion(handle, true);
-    return status;
+Status WorkFile::RenameOverResult(bool replace, bool &taken) {
+  taken = false;
+  const HANDLE handle = file_.fd_.Get();
+  Status status = win32::SetDeleteDisposition(handle, false);
+  if (status.ok()) status = RenameByHandle(handle, folder_->fd_.Get(), resultName_, replace);
+  if (status.ok()) return status;
+  win32::SetDeleteDisposition(handle, true);
+  if (!replace && IsTaken(status)) {
+    taken = true;
+    return Status::Ok();
   }
-  name.clear();
-  renamed = true;
-  if (!NameLeadsTo(folder.fd_.Get(), resultName, handle)) return {kErrSharingViolation, 0, kNotTheWorkFileText};
+  return status;
+}
+
+Status WorkFile::AfterRename() {
   // A rename through a handle is not written through as MoveFileExW's can
   // be: the file's flush takes its new name to the disk before anything may
   // be deleted (a file system without a journal, such as FAT, needs that).
-  if (!win32::sys::Sys().flushFileBuffers(handle)) return LastErrorStatus();
-  return Status::Ok();
+  if (!win32::sys::Sys().flushFileBuffers(file_.fd_.Get())) return LastErrorStatus();
+  Status status = file_.Close();
+  if (!status.ok()) return status;
+  // The result's guard until the object goes: a handle that reads it,
+  // sharing reading only. A handle with write or delete access would keep
+  // out every reader that does not share them too; this one keeps out only
+  // writers, renames and deletions. It is taken once the work file's own
+  // handle is closed, and must be of the file kept.
+  HANDLE guard = nullptr;
+  status = win32::OpenRelative(folder_->fd_.Get(), resultName_, GENERIC_READ | SYNCHRONIZE, FILE_SHARE_READ,
+                               FILE_OPEN, kFileOptions | FILE_OPEN_REPARSE_POINT, guard);
+  if (status.ok()) status = AdoptDiskFile(guard, file_);
+  if (status.ok() && file_.Id() != keptState_.id) status = kNotTheWorkFile;
+  return status;
 }
 
-void WorkFile::Discard(const Directory &, File &file, std::string &name) noexcept {
-  if (file.IsOpen()) {
-    file.Truncate();
-    MarkForDeletion(file.fd_.Get(), true);  // removed as it closes
-  }
-  name.clear();
-  file.Close();
+void WorkFile::Remove() noexcept {
+  file_.Truncate();
+  win32::SetDeleteDisposition(file_.fd_.Get(), true);  // removed as it closes
 }
+
+void WorkFile::KeepOwnerOfResult() noexcept {}
 
 Status WorkFile::CheckLeftover(const Directory &folder, const std::string &prefix, const std::string &name,
                                bool &isLeftover) {
@@ -166,16 +147,7 @@ Status WorkFile::RemoveLeftover(const Directory &folder, const std::string &pref
   Descriptor leftover;
   const Status status = OpenLeftover(folder.fd_.Get(), prefix, name, leftover);
   if (!leftover.IsOpen()) return status;
-  return MarkForDeletion(leftover.Get(), true);  // removed as it closes
-}
-
-Status WorkFile::Lock(const Directory &, const std::string &) { return Status::Ok(); }
-void WorkFile::Unlock(const Directory &, const std::string &) noexcept {}
-void WorkFile::KeepOwner(const Directory &, File &, const std::string &) noexcept {}
-
-bool WorkFile::IsWrittenThrough(const Directory &folder, const std::string &name) {
-  EntryInfo info;
-  return folder.Inspect(name, info).ok() && info.kind == EntryKind::CharDevice;
+  return win32::SetDeleteDisposition(leftover.Get(), true);  // removed as it closes
 }
 
 }  // namespace tw
