@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "fasta/Failures.h"
 #include "fasta/LineSplitter.h"
@@ -28,30 +29,35 @@ void OpenSeqFile(const Directory &folder, const std::string &name, const std::st
   if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
 }
 
-SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path, std::size_t blockSize,
-                        Fingerprinting fingerprinting, const ReadTurn &turn) {
-  blockSize = std::max<std::size_t>(blockSize, 1);
-  const std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
-  if (!block) throw EOutOfMemory(AbsolutePath(path));
+SeqFileReader::SeqFileReader(std::size_t blockSize, Fingerprinting fingerprinting, ReadTurn turn)
+    : blockSize_(std::max<std::size_t>(blockSize, 1)), fingerprinting_(fingerprinting), turn_(std::move(turn)) {}
+
+SeqFileRead SeqFileReader::Read(File &file, FastaFile &output, const std::string &path) {
+  if (!block_) {
+    block_.reset(new (std::nothrow) char[blockSize_]);
+    if (!block_) throw EOutOfMemory(AbsolutePath(path));
+  }
+  char *const block = block_.get();
 
   LineSplitter splitter;
   OutputSink sink{output};
   std::optional<FingerprintHasher> hasher;
-  if (fingerprinting == Fingerprinting::On) hasher.emplace();
+  if (fingerprinting_ == Fingerprinting::On) hasher.emplace();
+  const std::uint64_t size = file.Size();
   SeqFileRead read;
   std::uint64_t sinceTurn = 0;  // bytes read since the file's start or the last turn
   for (;;) {
-    if (sinceTurn >= blockSize) {
+    if (sinceTurn >= blockSize_) {
       sinceTurn = 0;
-      if (turn) turn();
+      if (turn_) turn_();
     }
     std::size_t got = 0;
-    const Status status = file.Read(block.get(), blockSize, got);
+    const Status status = file.Read(block, blockSize_, got);
     if (!status.ok()) throw EInOutError(status.code);
     if (got == 0) break;
     read.bytesRead += got;
     sinceTurn += got;
-    std::string_view bytes(block.get(), got);
+    std::string_view bytes(block, got);
     const bool ended = !splitter.Feed(bytes, sink);
     if (hasher) {
       // Only what went in: up to the NUL that ended the data.
@@ -62,10 +68,18 @@ SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path, 
       read.cutAtNul = true;
       break;
     }
+    // Room was left and the file's size is reached: that is its end.
+    if (got < blockSize_ && read.bytesRead == size) break;
   }
   splitter.Finish(sink);
   if (hasher) read.fingerprint = hasher->Result();
   return read;
+}
+
+SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path, std::size_t blockSize,
+                        Fingerprinting fingerprinting, const ReadTurn &turn) {
+  SeqFileReader reader(blockSize, fingerprinting, turn);
+  return reader.Read(file, output, path);
 }
 
 }  // namespace tw

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "fasta/FastaFile.h"
 #include "fasta/SeqFile.h"
 #include "fasta/SeqFileSupport.h"
 #include "fuzz/LineSplitCheck.h"
 #include "platform/File.h"
 #include "platform/posix/SysCalls.h"
+#include "support/FaultInjection.h"
 #include "support/TempDir.h"
 
 namespace tw {
@@ -32,6 +34,44 @@ TEST(SeqFile, AFileIsReadToTheEndItHasNotTheSizeItReported) {
   const Streamed streamed = Stream(dir, proc, 16);
   EXPECT_EQ(streamed.output, fuzz::ModelOutput(text));
   EXPECT_EQ(streamed.read.bytesRead, text.size());
+}
+
+// A file is read once when it holds the size it reported: the read that
+// stops short at that size is its end. Where the size is wrong by the time
+// it is read, the file is read until a read finds nothing.
+TEST(SeqFile, TheSizeAtOpeningSparesTheReadThatFindsTheEndButIsNotTrusted) {
+  TempDir dir;
+  struct Case {
+    const char *what;
+    std::size_t block;
+    void (*afterOpening)(const std::string &path);
+    std::string output;
+    int reads;
+  };
+  const Case cases[] = {
+      {"as it was", kSeqBlockSize, nullptr, "ACGT\r\nGG\r\n", 1},
+      {"in blocks", 4, nullptr, "ACGT\r\nGG\r\n", 2},
+      {"exactly one block: one read more", 7, nullptr, "ACGT\r\nGG\r\n", 2},
+      {"grown", kSeqBlockSize, [](const std::string &p) { std::ofstream(p, std::ios::app) << "CC\nT"; },
+       "ACGT\r\nGGCC\r\nT\r\n", 2},
+      {"shrunk", kSeqBlockSize, [](const std::string &p) { ASSERT_EQ(::truncate(p.c_str(), 3), 0); },
+       "ACG\r\n", 2},
+  };
+  for (const Case &c : cases) {
+    const std::string path = dir.Write("a.seq", "ACGT\nGG");
+    FastaFile out;
+    const Directory folder = test::OpenedFolder(dir.path());
+    CreateFastaFile(out, folder, "out.fasta");
+    File file;
+    OpenSeqFileAt(path, file);
+    if (c.afterOpening != nullptr) c.afterOpening(path);
+    test::FailCall reads(test::SysCall::Read, test::kFaultIo, 1000);  // never reached: counts
+    const SeqFileRead read = ReadSeqFile(file, out, path, c.block);
+    EXPECT_EQ(reads.calls(), c.reads) << c.what;
+    CloseFastaFile(out);
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.output) << c.what;
+    EXPECT_EQ(read.bytesRead == file.Size(), c.afterOpening == nullptr) << c.what << ": read whole";
+  }
 }
 
 // Changes the file between the first read and the second.
