@@ -33,6 +33,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 bool EntryNameLess(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] == b[i]) continue;  // names of a plate share long stems
     const unsigned char ca = AsciiUpper(a[i]);
     const unsigned char cb = AsciiUpper(b[i]);
     if (ca != cb) return ca < cb;
