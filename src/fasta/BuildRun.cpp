@@ -45,7 +45,7 @@ void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
 void WriteRecord(const Directory &dir, const std::string &name, const std::string &path,
                  FastaFile &output, SeqFileReader &reader, FilesRead *read) {
   File file;
-  OpenSeqFile(dir, name, path, file);  // a file that cannot be opened gets no header
+  reader.Open(dir, name, path, file);  // a file that cannot be opened gets no header
   std::string header = ">";
   header.append(name);
   WriteFastaLine(output, header);

@@ -24,13 +24,32 @@ struct OutputSink {
 }  // namespace
 
 void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
-                 File &file) {
-  const Status status = folder.OpenForReading(name, file);
+                 File &file, ReadLock lock) {
+  const Status status = folder.OpenForReading(name, file, lock);
   if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
 }
 
+namespace {
+
+// The read lock of a file opened with ReadLock::Tested; refused as its
+// opening would have been.
+void HoldReadLock(File &file, const std::string &path) {
+  const Status status = file.HoldReadLock();
+  if (status.ok()) return;
+  file = File();
+  throw EFOpenError(AbsolutePath(path), StatusText(status));
+}
+
+}  // namespace
+
 SeqFileReader::SeqFileReader(std::size_t blockSize, Fingerprinting fingerprinting, ReadTurn turn)
     : blockSize_(std::max<std::size_t>(blockSize, 1)), fingerprinting_(fingerprinting), turn_(std::move(turn)) {}
+
+void SeqFileReader::Open(const Directory &folder, const std::string &name, const std::string &path,
+                         File &file) const {
+  OpenSeqFile(folder, name, path, file, ReadLock::Tested);
+  if (file.Size() >= blockSize_) HoldReadLock(file, path);
+}
 
 SeqFileRead SeqFileReader::Read(File &file, FastaFile &output, const std::string &path) {
   if (!block_) {
@@ -51,6 +70,7 @@ SeqFileRead SeqFileReader::Read(File &file, FastaFile &output, const std::string
       sinceTurn = 0;
       if (turn_) turn_();
     }
+    if (read.bytesRead > 0) HoldReadLock(file, path);  // more than one read after all
     std::size_t got = 0;
     const Status status = file.Read(block, blockSize_, got);
     if (!status.ok()) throw EInOutError(status.code);

@@ -1,15 +1,21 @@
 // Reading a sequence file into the FASTA file.
 //
 // OpenSeqFile opens a sequence file for reading, with a read lock held
-// while it is open. A SeqFileReader then reads the open file in fixed blocks
-// to the end it has when that end is reached, splits the blocks into lines
-// as they arrive (LineSplitter.h) and writes each line to the output as it
-// goes: memory does not grow with the file. A NUL byte ends the data and
-// the reading. The end is where a read finds nothing more, or where a read
-// that was given room for more stops at exactly the size the file had when
-// it was opened: a file that reported its size needs no read to learn that
-// it has ended; one whose size was 0 or is wrong by now (/proc, a file
-// written meanwhile) is read until a read finds nothing.
+// while it is open; a file another program holds write-locked is refused.
+// A SeqFileReader opens the files of a run in the same way, except that a
+// file it will read in one read only has another program's write lock
+// tested, and holds its own read lock only if a second read follows after
+// all: held around a single read call, the lock would cost the system about
+// as much as that read and guard only the instant of the call. It then reads
+// the open file in fixed blocks to the end it has when that end is reached,
+// splits the blocks into lines as they arrive (LineSplitter.h) and writes
+// each line to the output as it goes: memory does not grow with the file. A
+// NUL byte ends the data and the reading. The end is where a read finds
+// nothing more, or where a read that was given room for more stops at
+// exactly the size the file had when it was opened: a file that reported
+// its size needs no read to learn that it has ended; one whose size was 0
+// or is wrong by now (/proc, a file written meanwhile) is read until a read
+// finds nothing.
 //
 //   OpenSeqFile(plate, "a.seq", "/plate/a.seq", file)   ("ACGT\nGG" on disk)
 //   SeqFileReader reader;
@@ -57,7 +63,7 @@ struct SeqFileRead {
 // EFOpenError with the file's path, `path`, made absolute, and the
 // system's text.
 void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
-                 File &file);
+                 File &file, ReadLock lock = ReadLock::Held);
 
 // Whether the bytes are fingerprinted as they are read: only a run that
 // will delete its files needs it.
@@ -73,6 +79,10 @@ class SeqFileReader {
                          Fingerprinting fingerprinting = Fingerprinting::On, ReadTurn turn = {});
   SeqFileReader(const SeqFileReader &) = delete;
   SeqFileReader &operator=(const SeqFileReader &) = delete;
+
+  // OpenSeqFile for this reader: the read lock held from the opening only
+  // for a file larger than one read.
+  void Open(const Directory &folder, const std::string &name, const std::string &path, File &file) const;
 
   // Reads the open file from its current position to its end into output;
   // `path` names it in messages.

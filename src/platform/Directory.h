@@ -154,7 +154,7 @@ class Directory {
   Status Inspect(const std::string &name, EntryInfo &info, bool followLink = false) const;
 
   // Opens a sequence file for reading (see File.h). A link is followed.
-  Status OpenForReading(const std::string &name, File &file) const;
+  Status OpenForReading(const std::string &name, File &file, ReadLock lock = ReadLock::Held) const;
 
   // Creates a new empty file whose name is `prefix` and random letters
   // (UniqueName.h), never through a link and never over an existing entry,

@@ -1,5 +1,6 @@
 // Reading sequence files on POSIX: a file whose size says nothing of its
 // data, and files that change while they are read.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fasta/Failures.h"
 #include "fasta/FastaFile.h"
 #include "fasta/SeqFile.h"
 #include "fasta/SeqFileSupport.h"
@@ -71,6 +73,82 @@ TEST(SeqFile, TheSizeAtOpeningSparesTheReadThatFindsTheEndButIsNotTrusted) {
     CloseFastaFile(out);
     EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.output) << c.what;
     EXPECT_EQ(read.bytesRead == file.Size(), c.afterOpening == nullptr) << c.what << ": read whole";
+  }
+}
+
+// Whether another program could take a write lock on the file now.
+bool WriterCouldLock(const std::string &path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+  if (fd >= 0) ::close(fd);
+  return locked;
+}
+
+// A file held write-locked by another program is refused whether it is to
+// be read in one read (its lock only tested) or in several (held from the
+// opening); a file read in several reads keeps writers that lock out for as
+// long as it is read, also one that has grown past its first read since it
+// was opened; and a writer that locked it in the meantime refuses it then.
+TEST(SeqFile, ReadLocksStandForSharingWhereMoreThanOneReadIsMade) {
+  TempDir dir;
+  const std::string path = dir.Write("a.seq", "ACGT\nGG");
+  const std::string inUse = "Cannot open file \"" + path + "\". The file is in use by another process";
+  const Directory folder = test::OpenedFolder(dir.path());
+  for (const std::size_t block : {std::size_t{4}, kSeqBlockSize}) {
+    const int writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+    File file;
+    try {
+      SeqFileReader(block).Open(folder, "a.seq", path, file);
+      ADD_FAILURE() << "no failure, block " << block;
+    } catch (const EFOpenError &e) {
+      EXPECT_EQ(e.what(), inUse) << block;
+      EXPECT_FALSE(file.IsOpen());
+    }
+    ::close(writer);
+  }
+
+  {
+    File file;
+    SeqFileReader(4).Open(folder, "a.seq", path, file);
+    EXPECT_FALSE(WriterCouldLock(path)) << "held from the opening";
+  }
+
+  const struct {
+    const char *what;
+    bool writerLocks;
+  } grown[] = {{"grown", false}, {"grown, then write-locked", true}};
+  for (const auto &c : grown) {
+    dir.Write("a.seq", "ACGT\nGG");
+    FastaFile out;
+    CreateFastaFile(out, folder, "out.fasta");
+    SeqFileReader reader(16);
+    File file;
+    reader.Open(folder, "a.seq", path, file);
+    std::ofstream(path, std::ios::app) << std::string(20, 'C');
+    const int writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (c.writerLocks) {
+      ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+    }
+    try {
+      reader.Read(file, out, path);
+      EXPECT_FALSE(c.writerLocks) << c.what;
+      EXPECT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), -1) << c.what << ": held since its second read";
+    } catch (const EFOpenError &e) {
+      EXPECT_TRUE(c.writerLocks) << c.what;
+      EXPECT_EQ(e.what(), inUse) << c.what;
+    }
+    ::close(writer);
+    DiscardFastaFile(out);
   }
 }
 
