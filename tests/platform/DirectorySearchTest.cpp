@@ -32,11 +32,16 @@ TEST(DirectorySearch, EntriesComeInCaseFoldedByteOrder) {
 #if !defined(_WIN32)
   dir.Write("A.seq", "");
 #endif
-  for (const char *name : {"b.seq", "B2.seq", "a.seq", "_x.seq", "Z.seq", "~t.seq"}) dir.Write(name, "");
+  // Long names that differ only after their 16th byte, too.
+  for (const char *name : {"b.seq", "B2.seq", "a.seq", "_x.seq", "Z.seq", "~t.seq", "Plate-0001-Well-b.seq",
+                           "PLATE-0001-WELL-A2.seq", "plate-0001-well-A.seq"}) {
+    dir.Write(name, "");
+  }
   std::vector<std::string> names;
   for (const DirEntry &e : FindEntries(dir / "*.seq")) names.push_back(e.name);
   // '_' (0x5F) sorts after the capitals it is compared with, '~' last.
-  std::vector<std::string> expected = {"a.seq", "b.seq", "B2.seq", "Z.seq", "_x.seq", "~t.seq"};
+  std::vector<std::string> expected = {"a.seq", "b.seq", "B2.seq", "plate-0001-well-A.seq", "PLATE-0001-WELL-A2.seq",
+                                       "Plate-0001-Well-b.seq", "Z.seq", "_x.seq", "~t.seq"};
 #if !defined(_WIN32)
   expected.insert(expected.begin(), "A.seq");
 #endif
