@@ -10,10 +10,15 @@
 // over the end of a block reaches it in pieces:
 //   sink.Bytes(piece)  bytes of a line that goes on in a later block
 //   sink.Line(rest)    the line's last bytes (maybe none), then its end
+//   sink.Raw(lines)    whole lines of this block that each end in CR LF,
+//                      their line ends included: the bytes the output has
+//                      for them. Only for a sink that has Raw; others get
+//                      each of those lines through Line.
 //
 //   Feed("AC"), Feed("GT\r"), Feed("\nGG"), Finish()
 //       => Bytes("AC"), Line("GT"), Bytes("GG"), Line("")
 //   Feed("A\n\rB"), Finish()    => Line("A"), Line(""), Bytes("B"), Line("")
+//   Feed("A\r\nB\r\nC\nD")      => Raw("A\r\nB\r\n"), Line("C"), Bytes("D")
 //   Feed("A\0B\nC")             => Line("A"), and false: the data has ended
 #pragma once
 
@@ -83,10 +88,29 @@ bool LineSplitter::Feed(std::string_view block, Sink &sink) {
     afterCr_ = false;
     if (text[0] == '\n') pos = 1;
   }
+  // Whole lines ending in CR LF since runStart go to the sink as they are,
+  // in one piece, when something else comes.
+  constexpr bool kRaw = requires(Sink &s, std::string_view v) { s.Raw(v); };
+  constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
+  std::size_t runStart = kNoRun;
+  const auto endRun = [&] {
+    if constexpr (kRaw) {
+      if (runStart != kNoRun) sink.Raw(std::string_view(text + runStart, pos - runStart));
+      runStart = kNoRun;
+    }
+  };
 
   // Handles the CR, LF or NUL at i; false when the data ends there.
   const auto lineEnd = [&](std::size_t i) {
     if (i < pos) return true;  // the LF of a CR LF, already stepped over
+    if constexpr (kRaw) {
+      if (text[i] == '\r' && !open_ && i + 1 < size && text[i + 1] == '\n') {
+        if (runStart == kNoRun) runStart = pos;
+        pos = i + 2;
+        return true;
+      }
+      endRun();
+    }
     if (text[i] == '\0') {
       if (open_ || i > pos) sink.Line(std::string_view(text + pos, i - pos));
       open_ = false;
@@ -116,6 +140,7 @@ bool LineSplitter::Feed(std::string_view block, Sink &sink) {
   for (std::size_t i = at; i < size; ++i) {
     if (line_ends::EndsLine(text[i]) && !lineEnd(i)) return false;
   }
+  endRun();
   if (pos < size) {
     sink.Bytes(std::string_view(text + pos, size - pos));
     open_ = true;

@@ -21,6 +21,12 @@ struct OutputSink {
   void Line(std::string_view rest) { WriteFastaLine(output, rest); }
 };
 
+// Lines that already end in CR LF go to the output in one piece. Not for
+// an output written through, which takes each line at its end.
+struct BlockSink : OutputSink {
+  void Raw(std::string_view lines) { WriteFastaBytes(output, lines); }
+};
+
 }  // namespace
 
 void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
@@ -51,33 +57,39 @@ void SeqFileReader::Open(const Directory &folder, const std::string &name, const
   if (file.Size() >= blockSize_) HoldReadLock(file, path);
 }
 
-SeqFileRead SeqFileReader::Read(File &file, FastaFile &output, const std::string &path) {
-  if (!block_) {
-    block_.reset(new (std::nothrow) char[blockSize_]);
-    if (!block_) throw EOutOfMemory(AbsolutePath(path));
-  }
-  char *const block = block_.get();
+namespace {
 
+// What a reader needs for one file.
+struct Reading {
+  File &file;
+  const std::string &path;
+  char *block;
+  std::size_t blockSize;
+  bool fingerprinting;
+  const ReadTurn &turn;
+};
+
+template <class Sink>
+SeqFileRead Stream(const Reading &r, Sink sink) {
   LineSplitter splitter;
-  OutputSink sink{output};
   std::optional<FingerprintHasher> hasher;
-  if (fingerprinting_ == Fingerprinting::On) hasher.emplace();
-  const std::uint64_t size = file.Size();
+  if (r.fingerprinting) hasher.emplace();
+  const std::uint64_t size = r.file.Size();
   SeqFileRead read;
   std::uint64_t sinceTurn = 0;  // bytes read since the file's start or the last turn
   for (;;) {
-    if (sinceTurn >= blockSize_) {
+    if (sinceTurn >= r.blockSize) {
       sinceTurn = 0;
-      if (turn_) turn_();
+      if (r.turn) r.turn();
     }
-    if (read.bytesRead > 0) HoldReadLock(file, path);  // more than one read after all
+    if (read.bytesRead > 0) HoldReadLock(r.file, r.path);  // more than one read after all
     std::size_t got = 0;
-    const Status status = file.Read(block, blockSize_, got);
+    const Status status = r.file.Read(r.block, r.blockSize, got);
     if (!status.ok()) throw EInOutError(status.code);
     if (got == 0) break;
     read.bytesRead += got;
     sinceTurn += got;
-    std::string_view bytes(block, got);
+    std::string_view bytes(r.block, got);
     const bool ended = !splitter.Feed(bytes, sink);
     if (hasher) {
       // Only what went in: up to the NUL that ended the data.
@@ -89,11 +101,23 @@ SeqFileRead SeqFileReader::Read(File &file, FastaFile &output, const std::string
       break;
     }
     // Room was left and the file's size is reached: that is its end.
-    if (got < blockSize_ && read.bytesRead == size) break;
+    if (got < r.blockSize && read.bytesRead == size) break;
   }
   splitter.Finish(sink);
   if (hasher) read.fingerprint = hasher->Result();
   return read;
+}
+
+}  // namespace
+
+SeqFileRead SeqFileReader::Read(File &file, FastaFile &output, const std::string &path) {
+  if (!block_) {
+    block_.reset(new (std::nothrow) char[blockSize_]);
+    if (!block_) throw EOutOfMemory(AbsolutePath(path));
+  }
+  const Reading reading{file, path, block_.get(), blockSize_, fingerprinting_ == Fingerprinting::On, turn_};
+  if (output.WritesThrough()) return Stream(reading, OutputSink{output});
+  return Stream(reading, BlockSink{{output}});
 }
 
 SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path, std::size_t blockSize,
