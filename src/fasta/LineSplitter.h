@@ -36,17 +36,16 @@ namespace line_ends {
 
 inline bool EndsLine(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
-// Bit i set when p[i] is CR, LF or NUL, for the 64 bytes at p.
-inline std::uint64_t Mask64(const char *p) {
+// Bit i set when p[i] may end a line, for the 64 bytes at p: every CR, LF
+// and NUL, and the other bytes from 0x01 to 0x0C (tabs among them), which
+// the caller tells apart with EndsLine. One comparison a byte, not three.
+inline std::uint64_t Candidates64(const char *p) {
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i nul = _mm_setzero_si128();
+  const __m128i limit = _mm_set1_epi8(0x0D);
   std::uint64_t mask = 0;
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                     _mm_cmpeq_epi8(v, nul));
+    const __m128i hit = _mm_cmpeq_epi8(_mm_min_epu8(v, limit), v);  // v <= 0x0D, unsigned
     mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * k);
   }
   return mask;
@@ -133,8 +132,9 @@ bool LineSplitter::Feed(std::string_view block, Sink &sink) {
   // Line ends are found 64 bytes at a time and taken bit by bit.
   std::size_t at = 0;
   for (; at + 64 <= size; at += 64) {
-    for (std::uint64_t mask = line_ends::Mask64(text + at); mask != 0; mask &= mask - 1) {
-      if (!lineEnd(at + static_cast<std::size_t>(__builtin_ctzll(mask)))) return false;
+    for (std::uint64_t mask = line_ends::Candidates64(text + at); mask != 0; mask &= mask - 1) {
+      const std::size_t i = at + static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (line_ends::EndsLine(text[i]) && !lineEnd(i)) return false;
     }
   }
   for (std::size_t i = at; i < size; ++i) {
