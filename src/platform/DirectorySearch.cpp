@@ -10,6 +10,16 @@
 namespace tw {
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  // "*" and a tail without wildcards, as "*.seq": the name's end is the tail.
+  if (!pattern.empty() && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+    const std::string_view tail = pattern.substr(1);
+    if (name.size() < tail.size()) return false;
+    const std::string_view end = name.substr(name.size() - tail.size());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+      if (AsciiUpper(end[i]) != AsciiUpper(tail[i])) return false;
+    }
+    return true;
+  }
   // Iterative wildcard match with one backtrack point for the last "*".
   std::size_t n = 0, p = 0;
   std::size_t starP = std::string_view::npos, starN = 0;

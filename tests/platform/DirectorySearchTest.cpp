@@ -20,6 +20,8 @@ TEST(DirectorySearch, PatternsIgnoreAsciiCase) {
       {"A01.seq", "A??.seq", true},   {"A1.seq", "A??.seq", false},
       {"anything", "*", true},        {"", "*", true},
       {"\xC3\xA9.seq", "*.SEQ", true}, {"\xC3\xA9.seq", "\xC3\x89.seq", false},
+      {"a.seq", "*a*.seq", true},     {"b.seq", "*a*.seq", false},
+      {"ab.seq", "*?.seq", true},     {".seq", "*?.seq", false},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
