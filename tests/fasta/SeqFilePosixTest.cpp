@@ -61,31 +61,33 @@ TEST(SeqFile, TheSizeAtOpeningSparesTheReadThatFindsTheEndButIsNotTrusted) {
   };
   for (const Case &c : cases) {
     const std::string path = dir.Write("a.seq", "ACGT\nGG");
-    FastaFile out;
-    const Directory folder = test::OpenedFolder(dir.path());
-    CreateFastaFile(out, folder, "out.fasta");
-    File file;
-    OpenSeqFileAt(path, file);
+    OutputAndFile opened(dir, path);
     if (c.afterOpening != nullptr) c.afterOpening(path);
     test::FailCall reads(test::SysCall::Read, test::kFaultIo, 1000);  // never reached: counts
-    const SeqFileRead read = ReadSeqFile(file, out, path, c.block);
+    const SeqFileRead read = ReadSeqFile(opened.file, opened.out, path, c.block);
     EXPECT_EQ(reads.calls(), c.reads) << c.what;
-    CloseFastaFile(out);
+    CloseFastaFile(opened.out);
     EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.output) << c.what;
-    EXPECT_EQ(read.bytesRead == file.Size(), c.afterOpening == nullptr) << c.what << ": read whole";
+    EXPECT_EQ(read.bytesRead == opened.file.Size(), c.afterOpening == nullptr) << c.what << ": read whole";
   }
 }
 
-// Whether another program could take a write lock on the file now.
-bool WriterCouldLock(const std::string &path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  const bool locked = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-  if (fd >= 0) ::close(fd);
-  return locked;
-}
+// Another program that writes the file, and takes its write lock to do so.
+class Writer {
+ public:
+  explicit Writer(const std::string &path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {}
+  ~Writer() { ::close(fd_); }
+  // Whether it got the lock, never waiting.
+  bool Lock() {
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+  }
+
+ private:
+  int fd_;
+};
 
 // A file held write-locked by another program is refused whether it is to
 // be read in one read (its lock only tested) or in several (held from the
@@ -98,11 +100,8 @@ TEST(SeqFile, ReadLocksStandForSharingWhereMoreThanOneReadIsMade) {
   const std::string inUse = "Cannot open file \"" + path + "\". The file is in use by another process";
   const Directory folder = test::OpenedFolder(dir.path());
   for (const std::size_t block : {std::size_t{4}, kSeqBlockSize}) {
-    const int writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+    Writer writer(path);
+    ASSERT_TRUE(writer.Lock());
     File file;
     try {
       SeqFileReader(block).Open(folder, "a.seq", path, file);
@@ -111,43 +110,34 @@ TEST(SeqFile, ReadLocksStandForSharingWhereMoreThanOneReadIsMade) {
       EXPECT_EQ(e.what(), inUse) << block;
       EXPECT_FALSE(file.IsOpen());
     }
-    ::close(writer);
   }
 
   {
     File file;
     SeqFileReader(4).Open(folder, "a.seq", path, file);
-    EXPECT_FALSE(WriterCouldLock(path)) << "held from the opening";
+    EXPECT_FALSE(Writer(path).Lock()) << "held from the opening";
   }
 
-  const struct {
-    const char *what;
-    bool writerLocks;
-  } grown[] = {{"grown", false}, {"grown, then write-locked", true}};
-  for (const auto &c : grown) {
+  for (const bool writerLocks : {false, true}) {
     dir.Write("a.seq", "ACGT\nGG");
     FastaFile out;
     CreateFastaFile(out, folder, "out.fasta");
     SeqFileReader reader(16);
     File file;
     reader.Open(folder, "a.seq", path, file);
-    std::ofstream(path, std::ios::app) << std::string(20, 'C');
-    const int writer = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    if (c.writerLocks) {
-      ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+    std::ofstream(path, std::ios::app) << std::string(20, 'C');  // past the first read
+    Writer writer(path);
+    if (writerLocks) {
+      ASSERT_TRUE(writer.Lock());
     }
     try {
       reader.Read(file, out, path);
-      EXPECT_FALSE(c.writerLocks) << c.what;
-      EXPECT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), -1) << c.what << ": held since its second read";
+      EXPECT_FALSE(writerLocks);
+      EXPECT_FALSE(writer.Lock()) << "held since its second read";
     } catch (const EFOpenError &e) {
-      EXPECT_TRUE(c.writerLocks) << c.what;
-      EXPECT_EQ(e.what(), inUse) << c.what;
+      EXPECT_TRUE(writerLocks);
+      EXPECT_EQ(e.what(), inUse);
     }
-    ::close(writer);
     DiscardFastaFile(out);
   }
 }
