@@ -27,16 +27,6 @@ struct BlockSink : OutputSink {
   void Raw(std::string_view lines) { WriteFastaBytes(output, lines); }
 };
 
-}  // namespace
-
-void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
-                 File &file, ReadLock lock) {
-  const Status status = folder.OpenForReading(name, file, lock);
-  if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
-}
-
-namespace {
-
 // The read lock of a file opened with ReadLock::Tested; refused as its
 // opening would have been.
 void HoldReadLock(File &file, const std::string &path) {
@@ -47,6 +37,12 @@ void HoldReadLock(File &file, const std::string &path) {
 }
 
 }  // namespace
+
+void OpenSeqFile(const Directory &folder, const std::string &name, const std::string &path,
+                 File &file, ReadLock lock) {
+  const Status status = folder.OpenForReading(name, file, lock);
+  if (!status.ok()) throw EFOpenError(AbsolutePath(path), StatusText(status));
+}
 
 SeqFileReader::SeqFileReader(std::size_t blockSize, Fingerprinting fingerprinting, ReadTurn turn)
     : blockSize_(std::max<std::size_t>(blockSize, 1)), fingerprinting_(fingerprinting), turn_(std::move(turn)) {}
