@@ -36,9 +36,14 @@ namespace line_ends {
 
 inline bool EndsLine(char c) { return c == '\r' || c == '\n' || c == '\0'; }
 
+// EndsLine for a byte known to be at most 0x0D: one bit of 0x2401 (bits 0,
+// 10 and 13) a byte.
+inline bool CandidateEndsLine(char c) { return ((0x2401u >> static_cast<unsigned char>(c)) & 1u) != 0; }
+
 // Bit i set when p[i] may end a line, for the 64 bytes at p: every CR, LF
 // and NUL, and the other bytes from 0x01 to 0x0C (tabs among them), which
-// the caller tells apart with EndsLine. One comparison a byte, not three.
+// the caller tells apart with CandidateEndsLine. One comparison a byte,
+// not three.
 inline std::uint64_t Candidates64(const char *p) {
 #if defined(__SSE2__)
   const __m128i limit = _mm_set1_epi8(0x0D);
@@ -102,31 +107,35 @@ bool LineSplitter::Feed(std::string_view block, Sink &sink) {
   // Handles the CR, LF or NUL at i; false when the data ends there.
   const auto lineEnd = [&](std::size_t i) {
     if (i < pos) return true;  // the LF of a CR LF, already stepped over
-    if constexpr (kRaw) {
-      if (text[i] == '\r' && !open_ && i + 1 < size && text[i + 1] == '\n') {
-        if (runStart == kNoRun) runStart = pos;
-        pos = i + 2;
-        return true;
+    const char end = text[i];
+    if (end == '\n') {  // first: every line end of an LF file
+      endRun();
+      sink.Line(std::string_view(text + pos, i - pos));
+      open_ = false;
+      pos = i + 1;
+      return true;
+    }
+    if (end == '\r') {
+      const bool lf = i + 1 < size && text[i + 1] == '\n';
+      if constexpr (kRaw) {
+        if (lf && !open_) {
+          if (runStart == kNoRun) runStart = pos;
+          pos = i + 2;
+          return true;
+        }
       }
       endRun();
-    }
-    if (text[i] == '\0') {
-      if (open_ || i > pos) sink.Line(std::string_view(text + pos, i - pos));
+      sink.Line(std::string_view(text + pos, i - pos));
       open_ = false;
-      ended_ = true;
-      return false;
+      pos = i + (lf ? 2 : 1);
+      afterCr_ = !lf && pos == size;  // an LF in the next block ends nothing more
+      return true;
     }
-    sink.Line(std::string_view(text + pos, i - pos));
+    endRun();  // a NUL
+    if (open_ || i > pos) sink.Line(std::string_view(text + pos, i - pos));
     open_ = false;
-    pos = i + 1;
-    if (text[i] == '\r') {
-      if (pos == size) {
-        afterCr_ = true;
-      } else if (text[pos] == '\n') {
-        ++pos;
-      }
-    }
-    return true;
+    ended_ = true;
+    return false;
   };
 
   // Line ends are found 64 bytes at a time and taken bit by bit.
@@ -134,7 +143,7 @@ bool LineSplitter::Feed(std::string_view block, Sink &sink) {
   for (; at + 64 <= size; at += 64) {
     for (std::uint64_t mask = line_ends::Candidates64(text + at); mask != 0; mask &= mask - 1) {
       const std::size_t i = at + static_cast<std::size_t>(__builtin_ctzll(mask));
-      if (line_ends::EndsLine(text[i]) && !lineEnd(i)) return false;
+      if (line_ends::CandidateEndsLine(text[i]) && !lineEnd(i)) return false;
     }
   }
   for (std::size_t i = at; i < size; ++i) {
