@@ -26,6 +26,20 @@ struct RecordingSink {
     Take(rest);
     output.append("\r\n");
   }
+  // Whole lines, each ending in CR LF, and nothing else.
+  void Raw(std::string_view lines) {
+    if (lines.empty() && bad.empty()) bad = "an empty Raw";
+    for (std::size_t at = 0; at < lines.size();) {
+      const std::size_t end = lines.find("\r\n", at);
+      if (end == std::string_view::npos) {
+        if (bad.empty()) bad = "Raw without its CR LF: " + std::string(lines.substr(at));
+        break;
+      }
+      Take(lines.substr(at, end - at));
+      output.append("\r\n");
+      at = end + 2;
+    }
+  }
 };
 
 std::string Shown(const std::vector<std::string_view> &blocks) {

@@ -34,6 +34,10 @@ inline std::vector<SplitCase> SplitCases() {
       {"\0ACGT\n"s, {}},
       {longLine + "\n" + longLine + "\0tail"s, {longLine, longLine}},
       {"\xEF\xBB\xBF>x \t\n\x80\xFF", {"\xEF\xBB\xBF>x \t", "\x80\xFF"}},
+      // Control bytes other than CR, LF and NUL inside a 64-byte scan,
+      // and CR LF lines among LF lines.
+      {"\t\x01\x0B\x0C\x0E" + longLine + "\x0C\t\r\nA\r\nB\nC\r\n",
+       {"\t\x01\x0B\x0C\x0E" + longLine + "\x0C\t", "A", "B", "C"}},
   };
 }
 

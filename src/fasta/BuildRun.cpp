@@ -36,21 +36,23 @@ void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
 }
 
 // One record: the header, then the file's lines as they are read. What
-// the deletion needs to know of the file is kept in `read`: its state when
-// it was opened, and whether all of its data went in (no NUL cut it short,
-// and exactly the size it had then was read). A file changed in any way
-// since then no longer has that state. `path` names the file in messages.
+// the deletion needs to know of the file is kept in `read` (when the run
+// will delete): its state when it was opened, and whether all of its data
+// went in (no NUL cut it short, and exactly the size it had then was read).
+// A file changed in any way since then no longer has that state. `path`
+// names the file in messages.
 void WriteRecord(const Directory &dir, const std::string &name, const std::string &path,
-                 FastaFile &output, FilesRead &read, Fingerprinting fingerprinting, const ReadTurn &turn) {
+                 FastaFile &output, SeqFileReader &reader, FilesRead *read) {
   File file;
-  OpenSeqFile(dir, name, path, file);  // a file that cannot be opened gets no header
+  reader.Open(dir, name, path, file);  // a file that cannot be opened gets no header
   std::string header = ">";
   header.append(name);
   WriteFastaLine(output, header);
-  const SeqFileRead got = ReadSeqFile(file, output, path, kSeqBlockSize, fingerprinting, turn);
+  const SeqFileRead got = reader.Read(file, output, path);
+  if (read == nullptr) return;
   const FileState &opened = file.StateAtOpening();
-  read.Add(name, opened,
-           {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size, .fingerprint = got.fingerprint});
+  read->Add(name, opened,
+            {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size, .fingerprint = got.fingerprint});
 }
 
 // The host's stop at a safe point: the run ends here like a failure.
@@ -63,22 +65,20 @@ void StopIfRequested(BuildRunHost &host) {
 // its turns inside a long file too, block by block.
 template <class AtEachFile>
 void WriteRecords(BuildRunHost &host, const Directory &dir, std::string_view folder, const StringList &names,
-                  FastaFile &output, FilesRead &read, Fingerprinting fingerprinting, AtEachFile atEachFile) {
-  const ReadTurn turn = [&host] { StopIfRequested(host); };
+                  FastaFile &output, FilesRead &read, AtEachFile atEachFile) {
+  // Only the deletion looks at what was read, and at the fingerprints.
+  const bool deleting = host.DeleteOption();
+  SeqFileReader reader(kSeqBlockSize, deleting ? Fingerprinting::On : Fingerprinting::Off,
+                       [&host] { StopIfRequested(host); });
   for (const std::string &name : names) {
     const std::string path = JoinPath(folder, name);
     try {
       atEachFile();
-      WriteRecord(dir, name, path, output, read, fingerprinting, turn);
+      WriteRecord(dir, name, path, output, reader, deleting ? &read : nullptr);
     } catch (const std::bad_alloc &) {
       throw EOutOfMemory(AbsolutePath(path));
     }
   }
-}
-
-// Only the deletion looks at the fingerprints.
-Fingerprinting FingerprintingFor(const BuildRunHost &host) {
-  return host.DeleteOption() ? Fingerprinting::On : Fingerprinting::Off;
 }
 
 std::string Counted(std::size_t n, std::string_view thing) {
@@ -248,7 +248,7 @@ void RunFastaBuild(BuildRunHost &host) {
     host.ClearLog();
     host.AppendLog(kLogBuilding);
     FilesRead read;
-    WriteRecords(host, dir, folder, names, output, read, FingerprintingFor(host), [&] {
+    WriteRecords(host, dir, folder, names, output, read, [&] {
       progress.SetPosition(progress.Position() + 1);
       host.ShowProgress(progress);
       StopIfRequested(host);
@@ -286,7 +286,7 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
   if (plan.records.empty()) Stop(host, kMsgNoSeqFiles);
   RefuseLineBreaksInNames(folder, plan.records);
   FilesRead read;
-  WriteRecords(host, dir, folder, plan.records, output, read, FingerprintingFor(host), [&] { StopIfRequested(host); });
+  WriteRecords(host, dir, folder, plan.records, output, read, [&] { StopIfRequested(host); });
   CloseFastaFile(output);
   plan.leftovers.clear();
   if (!output.WritesThrough()) {

@@ -147,7 +147,7 @@ class Directory {
   Status Inspect(const std::string &name, EntryInfo &info, bool followLink = false) const;
 
   // Opens a sequence file for reading (see File.h). A link is followed.
-  Status OpenForReading(const std::string &name, File &file) const;
+  Status OpenForReading(const std::string &name, File &file, ReadLock lock = ReadLock::Held) const;
 
   // Opens, following a link, a character device (/dev/null, a terminal; on
   // Windows a device name such as NUL or CON) to write to it directly.

@@ -1,6 +1,8 @@
 #include "platform/DirectorySearch.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "platform/AsciiCase.h"
 #include "platform/Path.h"
@@ -8,6 +10,16 @@
 namespace tw {
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  // "*" and a tail without wildcards, as "*.seq": the name's end is the tail.
+  if (!pattern.empty() && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
+    const std::string_view tail = pattern.substr(1);
+    if (name.size() < tail.size()) return false;
+    const std::string_view end = name.substr(name.size() - tail.size());
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+      if (AsciiUpper(end[i]) != AsciiUpper(tail[i])) return false;
+    }
+    return true;
+  }
   // Iterative wildcard match with one backtrack point for the last "*".
   std::size_t n = 0, p = 0;
   std::size_t starP = std::string_view::npos, starN = 0;
@@ -33,6 +45,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 bool EntryNameLess(std::string_view a, std::string_view b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] == b[i]) continue;  // names of a plate share long stems
     const unsigned char ca = AsciiUpper(a[i]);
     const unsigned char cb = AsciiUpper(b[i]);
     if (ca != cb) return ca < cb;
@@ -41,9 +54,46 @@ bool EntryNameLess(std::string_view a, std::string_view b) {
   return a < b;  // std::string_view compares as unsigned bytes
 }
 
+namespace {
+
+// The first 16 bytes of a name turned into capitals, as two numbers that
+// compare as those bytes do; a shorter name is padded with 0, which no
+// name holds. Names whose keys differ are in order by their keys.
+struct SortKey {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  std::uint32_t index = 0;
+};
+
+SortKey KeyOf(std::string_view name, std::uint32_t index) {
+  SortKey key;
+  key.index = index;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const std::uint64_t byte = i < name.size() ? AsciiUpper(name[i]) : 0;
+    (i < 8 ? key.high : key.low) |= byte << (8 * (7 - i % 8));
+  }
+  return key;
+}
+
+}  // namespace
+
+// Sorts small keys, not the entries themselves, then puts the entries in
+// their order: 20,000 names of a plate sort in a fraction of the time.
 void SortEntries(std::vector<DirEntry> &entries) {
-  std::sort(entries.begin(), entries.end(),
-            [](const DirEntry &a, const DirEntry &b) { return EntryNameLess(a.name, b.name); });
+  std::vector<SortKey> keys;
+  keys.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    keys.push_back(KeyOf(entries[i].name, static_cast<std::uint32_t>(i)));
+  }
+  std::sort(keys.begin(), keys.end(), [&](const SortKey &a, const SortKey &b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return EntryNameLess(entries[a.index].name, entries[b.index].name);
+  });
+  std::vector<DirEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const SortKey &key : keys) sorted.push_back(std::move(entries[key.index]));
+  entries = std::move(sorted);
 }
 
 // Both systems' halves list in their own order; the order users see is

@@ -3,8 +3,11 @@
 // These stand in for the designed file API with its access, sharing and
 // creation semantics:
 //   - Opening for reading refuses a folder and everything but a regular
-//     file, and holds an advisory read lock while the file is open (on
-//     Windows: shares it for reading only).
+//     file, and a file another program holds write-locked (on Windows: holds
+//     open for writing). It holds an advisory read lock while the file is
+//     open (on Windows: shares it for reading only), or, opened to be read
+//     in one read, only tests for one, and takes it (HoldReadLock) if more
+//     reads follow after all.
 //   - The output is created inside its folder (WorkFile.h): a regular file
 //     holding an advisory write lock while it is open (on Windows: shared
 //     for reading only), or a character device, which is written through.
@@ -32,6 +35,10 @@ namespace tw {
 
 enum class FileKind { Disk, Char };
 
+// Whether a file opened for reading holds its read lock from the start, or
+// its opening only tests that no other program holds a write lock.
+enum class ReadLock { Held, Tested };
+
 class Directory;
 
 class File {
@@ -56,6 +63,12 @@ class File {
   // end it has when that end is reached, whatever its size at opening.
   //   "ACGTGG", Read(buffer, 4, got)  => got == 4, then 2, then 0
   Status Read(char *buffer, std::size_t size, std::size_t &got);
+
+  // Takes the read lock of a file opened with ReadLock::Tested, held until
+  // it is closed; code 32 when another program holds a write lock by now.
+  // Nothing for a file that holds it already, nor on Windows, where the
+  // sharing holds from the opening.
+  Status HoldReadLock();
 
   // Starts writing `count` bytes from `offset` to the disk, without waiting
   // for them: a later Sync has less left to wait for. Only a hint; where
@@ -86,11 +99,13 @@ class File {
     fd_.Reset(handle);
     kind_ = kind;
     opened_ = opened;
+    readLockTested_ = false;
   }
 
   Descriptor fd_;
   FileKind kind_ = FileKind::Disk;
   FileState opened_;
+  bool readLockTested_ = false;  // opened for reading with ReadLock::Tested, no lock held yet
 };
 
 }  // namespace tw

@@ -31,6 +31,20 @@ inline void OpenSeqFileAt(const std::string &path, File &file) {
   OpenSeqFile(dir, name, path, file);
 }
 
+// An output in dir, and the sequence file at path opened as a run opens
+// it, for a test that reads it itself.
+struct OutputAndFile {
+  Directory folder;
+  FastaFile out;
+  File file;
+
+  OutputAndFile(const test::TempDir &dir, const std::string &path, std::size_t outputBlock = kFastaBlockSize)
+      : folder(test::OpenedFolder(dir.path())) {
+    CreateFastaFile(out, folder, "out.fasta", outputBlock);
+    OpenSeqFileAt(path, file);
+  }
+};
+
 // The record lines ReadSeqFile writes for the file at path.
 inline Streamed Stream(const test::TempDir &dir, const std::string &path,
                        std::size_t readBlock = kSeqBlockSize,

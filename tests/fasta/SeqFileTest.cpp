@@ -203,40 +203,32 @@ TEST(SeqFile, FilesThatCannotBeOpenedNameTheirAbsolutePath) {
 TEST(SeqFile, AReadThatFailsEndsTheFileWithItsCodeAfterTheLinesBeforeIt) {
   TempDir dir;
   const std::string path = dir.Write("a.seq", "ACGT\nGGCC\nTT\n");
-  FastaFile out;
-  const Directory folder = test::OpenedFolder(dir.path());
-  CreateFastaFile(out, folder, "out.fasta", 1);
-  File file;
-  OpenSeqFileAt(path, file);
+  OutputAndFile opened(dir, path, 1);
   {
     test::FailCall io(test::SysCall::Read, test::kFaultIo, 3);
     try {
-      ReadSeqFile(file, out, path, 4);
+      ReadSeqFile(opened.file, opened.out, path, 4);
       ADD_FAILURE() << "no failure";
     } catch (const EInOutError &e) {
       EXPECT_EQ(e.code(), 1117);
       EXPECT_STREQ(e.what(), "I/O error 1117");
     }
   }
-  CloseFastaFile(out);
+  CloseFastaFile(opened.out);
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), "ACGT\r\nGGC") << "written as far as it was read";
 }
 
 TEST(SeqFile, NoMemoryForTheBlockNamesTheFile) {
   TempDir dir;
   const std::string path = dir.Write("a.seq", "ACGT\n");
-  FastaFile out;
-  const Directory folder = test::OpenedFolder(dir.path());
-  CreateFastaFile(out, folder, "out.fasta");
-  File file;
-  OpenSeqFileAt(path, file);
+  OutputAndFile opened(dir, path);
   try {
-    ReadSeqFile(file, out, dir / "./a.seq", SIZE_MAX / 2);
+    ReadSeqFile(opened.file, opened.out, dir / "./a.seq", SIZE_MAX / 2);
     ADD_FAILURE() << "no failure";
   } catch (const EOutOfMemory &e) {
     EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + path + "\". Out of memory");
   }
-  CloseFastaFile(out);
+  CloseFastaFile(opened.out);
 }
 
 }  // namespace

@@ -87,9 +87,10 @@ TEST(KeptFiles, AFileReplacedAfterItWasReadStays) {
   EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
 }
 
-// a.seq grows between its first read and the one that would have found its
-// end: the record holds the new bytes, and the file stays as one changed
-// since it was read.
+// a.seq grows between its opening and its read: the read brings more than
+// the size it had when opened, so it is read on to the end it has then; the
+// record holds the new bytes, and the file stays as one changed since it
+// was read.
 std::string growing;
 
 TEST(KeptFiles, AFileThatGrewWhileItWasReadStays) {
@@ -99,7 +100,7 @@ TEST(KeptFiles, AFileThatGrewWhileItWasReadStays) {
   sys::SysCalls calls = sys::RealSysCalls();
   calls.read = [](int fd, void *buffer, size_t count) {
     static int reads = 0;
-    if (++reads == 2) Append(growing, "TT\n");
+    if (++reads == 1) Append(growing, "TT\n");
     return sys::RealSysCalls().read(fd, buffer, count);
   };
   sys::ScopedSysCalls seam(calls);

@@ -20,6 +20,8 @@ TEST(DirectorySearch, PatternsIgnoreAsciiCase) {
       {"A01.seq", "A??.seq", true},   {"A1.seq", "A??.seq", false},
       {"anything", "*", true},        {"", "*", true},
       {"\xC3\xA9.seq", "*.SEQ", true}, {"\xC3\xA9.seq", "\xC3\x89.seq", false},
+      {"a.seq", "*a*.seq", true},     {"b.seq", "*a*.seq", false},
+      {"ab.seq", "*?.seq", true},     {".seq", "*?.seq", false},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
@@ -32,11 +34,16 @@ TEST(DirectorySearch, EntriesComeInCaseFoldedByteOrder) {
 #if !defined(_WIN32)
   dir.Write("A.seq", "");
 #endif
-  for (const char *name : {"b.seq", "B2.seq", "a.seq", "_x.seq", "Z.seq", "~t.seq"}) dir.Write(name, "");
+  // Long names that differ only after their 16th byte, too.
+  for (const char *name : {"b.seq", "B2.seq", "a.seq", "_x.seq", "Z.seq", "~t.seq", "Plate-0001-Well-b.seq",
+                           "PLATE-0001-WELL-A2.seq", "plate-0001-well-A.seq"}) {
+    dir.Write(name, "");
+  }
   std::vector<std::string> names;
   for (const DirEntry &e : FindEntries(dir / "*.seq")) names.push_back(e.name);
   // '_' (0x5F) sorts after the capitals it is compared with, '~' last.
-  std::vector<std::string> expected = {"a.seq", "b.seq", "B2.seq", "Z.seq", "_x.seq", "~t.seq"};
+  std::vector<std::string> expected = {"a.seq", "b.seq", "B2.seq", "plate-0001-well-A.seq", "PLATE-0001-WELL-A2.seq",
+                                       "Plate-0001-Well-b.seq", "Z.seq", "_x.seq", "~t.seq"};
 #if !defined(_WIN32)
   expected.insert(expected.begin(), "A.seq");
 #endif

@@ -138,13 +138,14 @@ Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followL
   return Status::Ok();
 }
 
-Status Directory::OpenForReading(const std::string &name, File &file) const {
+Status Directory::OpenForReading(const std::string &name, File &file, ReadLock lock) const {
   file = File();
   Descriptor fd;
   struct stat st;
-  const Status status = posix::OpenForReadingAt(fd_.Get(), name, fd, st);
+  const Status status = posix::OpenForReadingAt(fd_.Get(), name, fd, st, lock);
   if (!status.ok()) return status;
   file.Adopt(fd.Release(), FileKind::Disk, posix::StateOf(st));
+  file.readLockTested_ = lock == ReadLock::Tested;
   return Status::Ok();
 }
 

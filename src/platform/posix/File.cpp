@@ -22,15 +22,31 @@ FileState StateOf(const struct stat &st) {
   return FileState{IdOf(st), static_cast<std::uint64_t>(st.st_size), ns(st.st_mtim), ns(st.st_ctim)};
 }
 
+namespace {
+
+Status LockFailure(int err) {
+  Status status = StatusFromErrno(err, ErrnoContext::Locking);
+  if (status.code == kErrSharingViolation) status.detail = kLockedText;
+  return status;
+}
+
+}  // namespace
+
 Status Lock(int fd, short type) {
   struct flock lock = {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   if (sys::Sys().setlock(fd, &lock) == 0) return Status::Ok();
-  const int err = errno;
-  Status status = StatusFromErrno(err, ErrnoContext::Locking);
-  if (status.code == kErrSharingViolation) status.detail = kLockedText;
-  return status;
+  return LockFailure(errno);
+}
+
+Status TestLock(int fd, short type) {
+  struct flock lock = {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  if (sys::Sys().getlock(fd, &lock) != 0) return LockFailure(errno);
+  if (lock.l_type == F_UNLCK) return Status::Ok();
+  return {kErrSharingViolation, 0, kLockedText};
 }
 
 Status SyncDescriptor(int (*sync)(int), int fd) {
@@ -40,7 +56,7 @@ Status SyncDescriptor(int (*sync)(int), int fd) {
   }
 }
 
-Status OpenForReadingAt(int dirfd, const std::string &path, Descriptor &fd, struct stat &st) {
+Status OpenForReadingAt(int dirfd, const std::string &path, Descriptor &fd, struct stat &st, ReadLock lock) {
   const sys::SysCalls &sys = sys::Sys();
   fd.Reset(sys.openat(dirfd, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
   if (!fd.IsOpen()) return StatusFromErrno(errno, ErrnoContext::Opening);
@@ -54,7 +70,7 @@ Status OpenForReadingAt(int dirfd, const std::string &path, Descriptor &fd, stru
     status = {kErrAccessDenied, 0, kNotRegularText};
   } else {
     // Only regular files get this far, and O_NONBLOCK means nothing to them.
-    status = Lock(fd.Get(), F_RDLCK);
+    status = lock == ReadLock::Held ? Lock(fd.Get(), F_RDLCK) : TestLock(fd.Get(), F_RDLCK);
   }
   if (!status.ok()) fd.Reset();
   return status;
@@ -94,6 +110,13 @@ Status File::Read(char *buffer, std::size_t size, std::size_t &got) {
     }
     if (errno != EINTR) return StatusFromErrno(errno);
   }
+}
+
+Status File::HoldReadLock() {
+  if (!readLockTested_) return Status::Ok();
+  const Status status = posix::Lock(fd_.Get(), F_RDLCK);
+  if (status.ok()) readLockTested_ = false;
+  return status;
 }
 
 void File::StartWriteBack(std::uint64_t offset, std::uint64_t count) {

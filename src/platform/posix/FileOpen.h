@@ -23,6 +23,10 @@ FileState StateOf(const struct stat &st);
 // Takes an advisory lock of the open file description, never waiting.
 Status Lock(int fd, short type);
 
+// Code 32 when another descriptor holds a lock that conflicts with one of
+// `type`, as Lock would fail; takes none.
+Status TestLock(int fd, short type);
+
 // Syncs fd with the given call (fsync or fdatasync), retrying EINTR. A file
 // system that cannot sync a descriptor says EINVAL; there is nothing more
 // the tool could do there to bring the data to the disk.
@@ -30,6 +34,7 @@ Status SyncDescriptor(int (*sync)(int), int fd);
 
 // Opens `path` relative to dirfd for reading, with File.h's rules, into the
 // descriptor and stat given.
-Status OpenForReadingAt(int dirfd, const std::string &path, Descriptor &fd, struct stat &st);
+Status OpenForReadingAt(int dirfd, const std::string &path, Descriptor &fd, struct stat &st,
+                        ReadLock lock = ReadLock::Held);
 
 }  // namespace tw::posix

@@ -245,7 +245,9 @@ Status Directory::Inspect(const std::string &name, EntryInfo &info, bool followL
   return Status::Ok();
 }
 
-Status Directory::OpenForReading(const std::string &name, File &file) const {
+// The sharing refuses writers from the opening to the close, whatever the
+// lock asked for.
+Status Directory::OpenForReading(const std::string &name, File &file, ReadLock) const {
   file = File();
   HANDLE handle = nullptr;
   const Status status =

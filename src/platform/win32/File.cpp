@@ -135,6 +135,8 @@ Status File::Truncate() {
   return Status::Ok();
 }
 
+Status File::HoldReadLock() { return Status::Ok(); }
+
 Status File::Close() { return fd_.Close(); }
 
 }  // namespace tw
