@@ -13,7 +13,7 @@
 #include "app/ProgramTitle.h"
 #include "app/WindowDesign.h"
 #include "fasta/Failures.h"
-#include "fasta/RecordingHost.h"
+#include "recording/RecordingHost.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 

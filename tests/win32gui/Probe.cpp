@@ -31,8 +31,8 @@
 #include "app/win32/Unit1.h"
 #include "app/win32/Unit2.h"
 #include "app/win32/Win32.h"
-#include "fasta/RecordingHost.h"
-#include "platform/win32/Wide.h"
+#include "recording/RecordingHost.h"
+#include "platform/Utf16.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ BOOL CALLBACK KeepChild(HWND window, LPARAM found) {
 
 std::vector<std::string> Dump() {
   std::vector<std::string> lines;
-  HWND main = FindWindowW(kMainClass, nullptr);
+  HWND main = FindWindowW(TForm1::kClassName, nullptr);
   if (main == nullptr) return lines;
   const DWORD thread = GetWindowThreadProcessId(main, nullptr);
   Found top;
@@ -159,7 +159,7 @@ int Wait(long milliseconds, const std::string &text, bool present) {
 }
 
 int At(const std::string &name) {
-  HWND main = FindWindowW(kMainClass, nullptr);
+  HWND main = FindWindowW(TForm1::kClassName, nullptr);
   if (main == nullptr) return 1;
   Found top;
   EnumThreadWindows(GetWindowThreadProcessId(main, nullptr), KeepVisible,
@@ -186,7 +186,7 @@ int main(int argc, char **argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && args[0] == "scale") {
     // The main window's text height at the resolution it is shown at.
-    HWND main = FindWindowW(kMainClass, nullptr);
+    HWND main = FindWindowW(TForm1::kClassName, nullptr);
     const UINT dpi = DpiOf(main);
     std::printf("dpi=%u text=%d\n", dpi, Layout(dpi).TextHeight());
     return main != nullptr ? 0 : 1;
@@ -200,7 +200,7 @@ int main(int argc, char **argv) {
   if (args.size() == 2 && args[0] == "at") return At(args[1]);
   if (args.size() == 3 && args[0] == "resize") {
     // The main window's outer size, as a user would drag its frame.
-    HWND main = FindWindowW(kMainClass, nullptr);
+    HWND main = FindWindowW(TForm1::kClassName, nullptr);
     return main != nullptr && SetWindowPos(main, nullptr, 0, 0, std::stoi(args[1]),
                                            std::stoi(args[2]), SWP_NOMOVE | SWP_NOZORDER)
                ? 0

@@ -19,7 +19,7 @@
 
 #include <QDialog>
 
-#include "app/qt/ModalBox.h"
+#include "app/qt/BoxRequest.h"
 
 class QLabel;
 class QPushButton;

@@ -19,17 +19,10 @@
 
 #include <string_view>
 
+#include "app/qt/BoxRequest.h"
 #include "app/qt/ScopedResponder.h"
 
 namespace tw {
-
-enum class BoxKind { Message, Error };
-
-struct BoxRequest {
-  BoxKind kind;
-  QString caption;
-  QString text;
-};
 
 using ScopedBoxResponder = ScopedResponder<BoxRequest, void>;
 

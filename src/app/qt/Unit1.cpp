@@ -30,21 +30,9 @@
 #include "app/qt/Unit2.h"
 #include "app/qt/Utf8.h"
 #include "app/WindowDesign.h"
-#include "fasta/RecordingHost.h"
+#include "recording/RecordingHost.h"
 
 namespace tw {
-
-// The unit's shared state.
-namespace {
-std::string SeqFolderValue;
-std::unique_ptr<StringList> SeqFileListValue;
-}  // namespace
-
-namespace unit1 {
-const std::string &SeqFolder() { return SeqFolderValue; }
-void SetSeqFolder(std::string folder) { SeqFolderValue = std::move(folder); }
-StringList *SeqFileList() { return SeqFileListValue.get(); }
-}  // namespace unit1
 
 namespace {
 
@@ -119,7 +107,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   // handler inside the run. EXIT is a close, which a run takes as such.
   const auto whenIdle = [this](void (TForm1::*handler)()) {
     return Handled([this, handler] {
-      if (!running_) (this->*handler)();
+      if (!runClose_.Running()) (this->*handler)();
     });
   };
   connect(Button1, &QPushButton::clicked, this, whenIdle(&TForm1::Button1Click));
@@ -203,12 +191,9 @@ void TForm1::ApplySkin() {
   SkinData1->Attach(this);
 }
 
-void TForm1::FormCreate() {
-  SeqFileListValue = std::make_unique<StringList>();
-  SeqFolderValue.clear();
-}
+void TForm1::FormCreate() { unit1::FormCreateState(); }
 
-void TForm1::FormClose() { SeqFileListValue.reset(); }
+void TForm1::FormClose() { unit1::FormCloseState(); }
 
 void TForm1::Button6Click() { close(); }
 
@@ -232,16 +217,14 @@ void TForm1::Button1Click() {
 void TForm1::Button5Click() { RunRecorded(*this); }
 
 void TForm1::RunFasta() {
-  if (running_) return;
-  running_ = true;
-  RunHandler([this] { Button5Click(); });  // its boxes, a failure's included, dismissed
-  running_ = false;
-  if (closeRequested_) close();
+  if (runClose_.Running()) return;
+  // Its boxes, a failure's included, are dismissed when it returns.
+  const CloseDuringRun::RunEnd end =
+      runClose_.Run([this] { Button5Click(); }, [](std::string_view text) { ShowErrorBox(text); });
+  if (end.close) close();
 }
 
-void TForm1::LoadfileList1(const StringList &names) {
-  if (StringList *list = unit1::SeqFileList()) *list = names;
-}
+void TForm1::LoadfileList1(const StringList &names) { unit1::FillSeqFileList(names); }
 
 std::string TForm1::ResultName() const { return ToUtf8(Edit1->text()); }
 
@@ -264,9 +247,10 @@ void TForm1::ShowMessage(std::string_view text, MessageKind) { ::tw::ShowMessage
 // run is dropped (InputDrop.h), so that nothing clicked or typed then acts
 // once the run has ended.
 bool TForm1::StopRequested() {
-  const InputDrop dropped;
-  QCoreApplication::processEvents();
-  return closeRequested_;
+  return runClose_.StopRequested([] {
+    const InputDrop dropped;
+    QCoreApplication::processEvents();
+  });
 }
 
 void TForm1::showEvent(QShowEvent *event) {
@@ -293,9 +277,8 @@ void TForm1::RestoreFocus() {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
-  if (running_) {
+  if (!runClose_.AskClose()) {
     // The run ends at its next safe point; RunFasta closes the window then.
-    closeRequested_ = true;
     event->ignore();
     return;
   }

@@ -23,16 +23,17 @@
 // window manager's pings, its close requests, the session's end), while
 // the user's input is dropped (InputDrop.h). A close asked during the run
 // (the close box, Alt+F4, the window manager, logging out) is kept; the run
-// ends at its next safe point as a failure would, silently (an existing
-// result kept, or the clean-up stopped after the file in hand), and the
-// window then closes and the program ends, without a question.
+// ends at its next safe point and the window then closes and the program
+// ends, without a question (app/CloseDuringRun.h, the rule both windows
+// follow).
 //
 // For assistive technologies the result name is labelled "Result Name" (by
 // Label1, its buddy), and the log, the progress bar and the folder display
 // carry names of their own.
 //
 // The unit's shared state is no part of the window: SeqFolder, the chosen
-// folder, and SeqFileList, the names the last build run listed (below).
+// folder, and SeqFileList, the names the last build run listed
+// (app/UnitState.h).
 #pragma once
 
 #include <QMainWindow>
@@ -41,6 +42,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/CloseDuringRun.h"
+#include "app/UnitState.h"
 #include "app/qt/Button.h"
 #include "fasta/BuildRun.h"
 #include "fasta/FileList.h"
@@ -57,14 +60,6 @@ namespace tw {
 
 class TProgressBar;
 class TSkinData;
-
-// The unit's shared state. SeqFolder is empty until a folder is confirmed;
-// SeqFileList exists from FormCreate to FormClose (null outside that time).
-namespace unit1 {
-const std::string &SeqFolder();
-void SetSeqFolder(std::string folder);
-StringList *SeqFileList();
-}  // namespace unit1
 
 inline constexpr std::string_view kPickerTitle = "Please select the folder";
 
@@ -133,8 +128,7 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   QPointer<QWidget> lastFocus_;  // the control that had the focus last
   QMetaObject::Connection focusWatch_;
   bool shown_ = false;
-  bool running_ = false;
-  bool closeRequested_ = false;  // during the run
+  CloseDuringRun runClose_;
 };
 
 }  // namespace tw

@@ -2,7 +2,7 @@
 
 #include "app/ProgramTitle.h"
 #include "app/win32/Win32.h"
-#include "platform/win32/Wide.h"
+#include "platform/Utf16.h"
 
 namespace tw::win32 {
 namespace {

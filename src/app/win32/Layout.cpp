@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/Wide.h"
+#include "platform/Utf16.h"
 
 namespace tw::win32 {
 

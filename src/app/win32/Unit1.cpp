@@ -1,17 +1,16 @@
 #include "app/win32/Unit1.h"
 
-#include <new>
 #include <optional>
 #include <vector>
 
 #include "app/FolderCaption.h"
 #include "app/HandlerRule.h"
-#include "app/WindowDesign.h"
+#include "app/UnitState.h"
 #include "app/win32/Boxes.h"
 #include "app/win32/FolderPicker.h"
 #include "app/win32/Unit2.h"
-#include "fasta/RecordingHost.h"
-#include "platform/win32/Wide.h"
+#include "platform/Utf16.h"
+#include "recording/RecordingHost.h"
 
 namespace tw::win32 {
 namespace {
@@ -48,9 +47,11 @@ ControlClass ClassOf(const ControlDesign &design) {
   return {L"STATIC", 0, 0};
 }
 
-int IdOf(const ControlDesign &design) {
-  return kMainFirstId + static_cast<int>(&design - kMainWindow.controls.data());
+MainControl::Index IndexOf(const ControlDesign &design) {
+  return static_cast<MainControl::Index>(&design - kMainWindow.controls.data());
 }
+
+int IdOf(const ControlDesign &design) { return kMainFirstId + static_cast<int>(IndexOf(design)); }
 
 // The keyboard's and the mouse's messages, which a window busy with a run
 // does not take.
@@ -75,6 +76,8 @@ std::wstring TextOf(HWND control) {
   return text;
 }
 
+void ShowError(std::string_view text) { ShowErrorBox(text); }
+
 // Sets a flag for as long as it lives.
 class Flagged {
  public:
@@ -89,38 +92,18 @@ class Flagged {
 
 }  // namespace
 
-void TForm1::Register(HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Proc;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                      GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), 0));
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kMainClass;
-  RegisterClassExW(&windowClass);
-}
-
 TForm1::TForm1() {
   HMENU menu = CreateMenu();
   AppendMenuW(menu, MF_STRING, kAboutCommand, Widen(kMainWindow.menuItem).c_str());
-  window_ = CreateWindowExW(kExStyle, kMainClass, Widen(kMainWindow.caption).c_str(), kStyle,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, menu,
-                            GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) {
+  try {
+    Create(kExStyle, kMainWindow.caption, kStyle, nullptr, menu);
+  } catch (...) {
     DestroyMenu(menu);
-    throw std::bad_alloc();
+    throw;
   }
   CreateControls();
   Lay(DpiOf(window_));
   FormCreate();
-}
-
-TForm1::~TForm1() {
-  if (window_ != nullptr) DestroyWindow(window_);
 }
 
 void TForm1::CreateControls() {
@@ -130,23 +113,20 @@ void TForm1::CreateControls() {
     if (!design.tabStop) order.push_back(&design);
   for (const ControlDesign *design : order) {
     const ControlClass kind = ClassOf(*design);
-    HWND control = CreateWindowExW(
-        kind.exStyle, kind.name, Widen(design->caption).c_str(), WS_CHILD | WS_VISIBLE | kind.style,
-        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(*design))),
-        GetModuleHandleW(nullptr), nullptr);
-    if (control == nullptr) throw std::bad_alloc();
-    controls_[design->name] = control;
+    controls_[IndexOf(*design)] = MakeWindow(
+        kind.exStyle, kind.name, design->caption, WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(*design))), nullptr);
   }
   // The text fields hold as much as the system lets them.
-  SendMessageW(Control("Edit1"), EM_SETLIMITTEXT, 0, 0);
-  SendMessageW(Control("Memo1"), EM_SETLIMITTEXT, 0, 0);
+  SendMessageW(Control(MainControl::Edit1), EM_SETLIMITTEXT, 0, 0);
+  SendMessageW(Control(MainControl::Memo1), EM_SETLIMITTEXT, 0, 0);
 }
 
 void TForm1::Lay(UINT dpi) {
   auto layout = std::make_unique<Layout>(dpi);
   for (const ControlDesign &design : kMainWindow.controls) {
     const RECT box = layout->Box(design.box);
-    HWND control = Control(design.name);
+    HWND control = Control(IndexOf(design));
     SetWindowPos(control, nullptr, box.left - scrolled_.x, box.top - scrolled_.y,
                  box.right - box.left, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(control, WM_SETFONT,
@@ -208,8 +188,6 @@ void TForm1::ScrollTo(POINT position) {
                  SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
 }
 
-HWND TForm1::Control(std::string_view name) const { return controls_.find(name)->second; }
-
 void TForm1::Show(int showCommand) {
   const RECT outer = layout_->CentredWindow(kMainWindow, kStyle, kExStyle, true, window_);
   SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
@@ -220,12 +198,13 @@ void TForm1::Show(int showCommand) {
 
 bool TForm1::PreTranslate(const MSG &message) {
   if (message.message != WM_KEYDOWN) return false;
-  if (message.wParam == VK_TAB && message.hwnd == Control("Memo1")) {
+  if (message.wParam == VK_TAB && message.hwnd == Control(MainControl::Memo1)) {
     SendMessageW(window_, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) != 0, FALSE);
     return true;
   }
   if (message.wParam == VK_RETURN) {
-    for (const char *button : {"Button1", "Button5", "Button6"}) {
+    for (const MainControl::Index button :
+         {MainControl::Button1, MainControl::Button5, MainControl::Button6}) {
       if (message.hwnd == Control(button)) {
         SendMessageW(message.hwnd, BM_CLICK, 0, 0);
         return true;
@@ -237,32 +216,36 @@ bool TForm1::PreTranslate(const MSG &message) {
 
 void TForm1::Run(void (TForm1::*handler)()) {
   if (busy_) return;  // a modal window's loop does not start a second handler
+  const Flagged busy(busy_);
+  RunHandled([this, handler] { (this->*handler)(); }, ShowError);
+}
+
+void TForm1::RunFasta() {
+  if (busy_) return;
+  CloseDuringRun::RunEnd end;
   {
     const Flagged busy(busy_);
-    RunHandled([this, handler] { (this->*handler)(); },
-               [](std::string_view text) { ShowErrorBox(text); });
+    end = runClose_.Run([this] { Button5Click(); }, ShowError);
   }
-  // A close asked for during a run, however the run ended.
-  if (closeAsked_) {
-    closeAsked_ = false;
-    PostMessageW(window_, WM_CLOSE, 0, 0);
-  }
+  if (end.close) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 void TForm1::Command(int id) {
-  if (id == IdOf(*FindControl(kMainWindow, "Button1"))) Run(&TForm1::Button1Click);
-  if (id == IdOf(*FindControl(kMainWindow, "Button5"))) Run(&TForm1::Button5Click);
-  if (id == IdOf(*FindControl(kMainWindow, "Button6"))) Run(&TForm1::Button6Click);
+  const auto is = [id](MainControl::Index button) {
+    return id == IdOf(kMainWindow.controls[button]);
+  };
+  if (is(MainControl::Button1)) Run(&TForm1::Button1Click);
+  if (is(MainControl::Button5)) RunFasta();
+  if (is(MainControl::Button6)) Run(&TForm1::Button6Click);
 }
 
 void TForm1::FormCreate() {
-  seqFileList_ = std::make_unique<StringList>();
-  seqFolder_.clear();
+  unit1::FormCreateState();
   RecordLine("FormCreate");
 }
 
 void TForm1::FormClose() {
-  seqFileList_.reset();
+  unit1::FormCloseState();
   RecordLine("FormClose");
 }
 
@@ -274,42 +257,39 @@ void TForm1::Refseq1Click() {
 }
 
 void TForm1::Button1Click() {
-  SetWindowTextW(Control("Edit1"), L"");
+  SetWindowTextW(Control(MainControl::Edit1), L"");
   const std::optional<std::string> folder = PickFolder(kPickerTitle, window_);
   RecordLine(folder ? "PickFolder " + Quoted(*folder) : std::string("PickFolder cancelled"));
   if (!folder) return;
-  seqFolder_ = *folder;
-  SetWindowTextW(Control("Label5"), Widen(FolderCaption(*folder)).c_str());
-  InvalidateRect(Control("Label5"), nullptr, TRUE);
+  unit1::SetSeqFolder(*folder);
+  SetWindowTextW(Control(MainControl::Label5), Widen(FolderCaption(*folder)).c_str());
+  InvalidateRect(Control(MainControl::Label5), nullptr, TRUE);
 }
 
-void TForm1::Button5Click() {
-  const Flagged running(running_);
-  RunRecorded(*this);
-}
+void TForm1::Button5Click() { RunRecorded(*this); }
 
-void TForm1::LoadfileList1(const StringList &names) {
-  if (seqFileList_ != nullptr) *seqFileList_ = names;
-}
+void TForm1::LoadfileList1(const StringList &names) { unit1::FillSeqFileList(names); }
 
-std::string TForm1::ResultName() const { return Narrow(TextOf(Control("Edit1"))); }
+std::string TForm1::ResultName() const { return Narrow(TextOf(Control(MainControl::Edit1))); }
 
 bool TForm1::DeleteOption() const {
-  return SendMessageW(Control("CheckBox1"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(Control(MainControl::CheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+std::string TForm1::SeqFolder() const { return unit1::SeqFolder(); }
+
 void TForm1::ShowProgress(const ProgressRange &progress) {
-  HWND bar = Control("pg");
+  HWND bar = Control(MainControl::pg);
   SendMessageW(bar, PBM_SETRANGE32, static_cast<WPARAM>(progress.Min()),
                static_cast<LPARAM>(progress.Max()));
   SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(progress.Position()), 0);
   UpdateWindow(bar);
 }
 
-void TForm1::ClearLog() { SetWindowTextW(Control("Memo1"), L""); }
+void TForm1::ClearLog() { SetWindowTextW(Control(MainControl::Memo1), L""); }
 
 void TForm1::AppendLog(std::string_view line) {
-  HWND memo = Control("Memo1");
+  HWND memo = Control(MainControl::Memo1);
   const int end = GetWindowTextLengthW(memo);
   const std::wstring text = (end > 0 ? L"\r\n" : L"") + Widen(line);
   SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
@@ -320,29 +300,28 @@ void TForm1::AppendLog(std::string_view line) {
 void TForm1::ShowMessage(std::string_view text, MessageKind) { ShowMessageBox(text); }
 
 bool TForm1::StopRequested() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      closeAsked_ = true;
-      break;
+  return runClose_.StopRequested([this] {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        runClose_.AskClose();
+        break;
+      }
+      if (!IsInput(message.message)) {
+        DispatchMessageW(&message);
+      } else if (AsksToClose(message)) {
+        runClose_.AskClose();
+      }
     }
-    if (!IsInput(message.message)) {
-      DispatchMessageW(&message);
-    } else if (AsksToClose(message)) {
-      closeAsked_ = true;
-    }
-  }
-  if (closeAsked_) RecordLine("CloseDuringRun");
-  return closeAsked_;
+  });
 }
 
 void TForm1::DrawLabel(const DRAWITEMSTRUCT &item) {
   const std::wstring text = TextOf(item.hwndItem);
-  const ControlDesign *design = nullptr;
-  for (const ControlDesign &control : kMainWindow.controls)
-    if (IdOf(control) == static_cast<int>(item.CtlID)) design = &control;
-  if (design == nullptr) return;
+  const auto index = static_cast<std::size_t>(item.CtlID) - kMainFirstId;
+  if (index >= kMainWindow.controls.size()) return;
+  const ControlDesign *design = &kMainWindow.controls[index];
   HDC dc = item.hDC;
   FillRect(dc, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
   HGDIOBJ old = SelectObject(dc, layout_->Font(design->fontPixels, design->bold));
@@ -356,13 +335,6 @@ void TForm1::DrawLabel(const DRAWITEMSTRUCT &item) {
   if (spare > 0) box.top += spare / 2;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kFormat);
   SelectObject(dc, old);
-}
-
-LRESULT CALLBACK TForm1::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto *form = WindowOwner<TForm1>(window, message, lParam);
-  if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCCREATE) form->window_ = window;
-  return form->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -380,7 +352,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                               : GetNextDlgTabItem(window_, GetFocus(), wParam != 0);
       if (next == nullptr) return 0;
       SetFocus(next);
-      if (next == Control("Edit1") || next == Control("Memo1"))
+      if (next == Control(MainControl::Edit1) || next == Control(MainControl::Memo1))
         SendMessageW(next, EM_SETSEL, 0, -1);
       return 0;
     }
@@ -389,11 +361,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         HWND focus = GetFocus();
         if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
       } else if (HIWORD(wParam) == 0) {
-        SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("Button1"));
+        SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control(MainControl::Button1));
       }
       return 0;
     case WM_SETFOCUS:
-      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("Button1"));
+      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control(MainControl::Button1));
       return 0;
     case WM_DRAWITEM: {
       const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
@@ -424,25 +396,15 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       // EXIT, the close box, the system menu, Alt+F4. During a run the run
       // is asked to stop, and the window closes once it has.
-      if (running_) {
-        closeAsked_ = true;
-        return 0;
-      }
-      if (busy_) return 0;
+      if (!runClose_.AskClose() || busy_) return 0;
       Run(&TForm1::FormClose);
       DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
-    case WM_NCDESTROY: {
-      HWND window = window_;
-      window_ = nullptr;
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      return DefWindowProcW(window, message, wParam, lParam);
-    }
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      return Default(message, wParam, lParam);
   }
 }
 

@@ -1,11 +1,19 @@
-// The Windows headers as the window uses them, with the common controls and
-// the shell's folder picker.
+// The Windows headers as the window uses them, with the common controls,
+// the shell's folder picker and its file drops.
 #pragma once
 
-#include "platform/win32/Windows.h"
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <shlobj.h>
+
+// windows.h turns DeleteFile into DeleteFileW, which would rename the
+// platform's Directory::DeleteFile wherever both are seen.
+#undef DeleteFile
 
 namespace tw {
 
