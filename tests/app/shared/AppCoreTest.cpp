@@ -1,6 +1,8 @@
 // What both windows share: the design's table, the title rule, the failure
-// rule, and the recording of what a run shows.
+// rule, the unit's state, the close during a run, and the recording of what
+// a run shows.
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -9,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/CloseDuringRun.h"
 #include "app/HandlerRule.h"
 #include "app/ProgramTitle.h"
+#include "app/UnitState.h"
 #include "app/WindowDesign.h"
 #include "fasta/Failures.h"
 #include "recording/RecordingHost.h"
+#include "Cases.h"
 #include "support/FakeHost.h"
 #include "support/TempDir.h"
 
@@ -36,6 +41,68 @@ TEST(WindowDesign, TabStopsInTheDesignsOrderAndBoxesScaledByTheTextHeight) {
   EXPECT_EQ(ScaledToText(19, 13), 19);
   EXPECT_EQ(ScaledToText(19, 20), 29);   // 29.2
   EXPECT_EQ(ScaledToText(521, 16), 641);  // 641.2
+  // The rows by their place, as the window on Windows reaches its controls.
+  const std::vector<std::string_view> main = {"Label4", "Label5", "Button1", "pg", "Button5",
+                                              "Button6", "Memo1", "Label1", "Edit1", "CheckBox1"};
+  ASSERT_EQ(kMainWindow.controls.size(), MainControl::kCount);
+  for (std::size_t i = 0; i < main.size(); ++i) EXPECT_EQ(kMainWindow.controls[i].name, main[i]);
+  EXPECT_EQ(kMainWindow.controls[MainControl::Edit1].name, "Edit1");
+  ASSERT_EQ(kAboutWindow.controls.size(), AboutControl::kCount);
+  EXPECT_EQ(kAboutWindow.controls[AboutControl::Label2].name, "Label2");
+}
+
+TEST(UnitState, HeldFromFormCreateToFormClose) {
+  unit1::SetSeqFolder("/left/over");
+  unit1::FormCreateState();
+  EXPECT_EQ(unit1::SeqFolder(), "");
+  ASSERT_NE(unit1::SeqFileList(), nullptr);
+  EXPECT_TRUE(unit1::SeqFileList()->empty());
+  unit1::SetSeqFolder("/plate");
+  unit1::FillSeqFileList({"a.seq", "b.seq"});
+  EXPECT_EQ(*unit1::SeqFileList(), (StringList{"a.seq", "b.seq"}));
+  unit1::FormCloseState();
+  EXPECT_EQ(unit1::SeqFileList(), nullptr);
+  unit1::FillSeqFileList({"c.seq"});  // after FormClose: nothing holds it
+  EXPECT_EQ(unit1::SeqFileList(), nullptr);
+  EXPECT_EQ(unit1::SeqFolder(), "/plate");
+}
+
+// A close outside a run closes at once; during one it is kept, the run is
+// told to stop at its safe points, and the window closes after the run,
+// however the run ended.
+TEST(CloseDuringRun, AKeptCloseStopsTheRunAndClosesTheWindowAfterIt) {
+  CloseDuringRun rule;
+  EXPECT_TRUE(rule.AskClose());
+  const struct {
+    const char *how;
+    std::function<void()> end;  // after the close
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"stopped", [] { throw EStopped(); }, {}},
+      {"failed", [] { throw EInOutError(5); }, {"File access denied."}},
+      {"done", [] {}, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.how);
+    std::vector<std::string> shown;
+    int turns = 0;
+    bool stop = true;
+    const CloseDuringRun::RunEnd end = rule.Run(
+        [&] {
+          stop = rule.StopRequested([&] { ++turns; });
+          EXPECT_FALSE(rule.AskClose());
+          EXPECT_TRUE(rule.StopRequested([&] { ++turns; }));
+          c.end();
+        },
+        [&](std::string_view text) { shown.emplace_back(text); });
+    EXPECT_FALSE(stop) << "a close of an earlier run is no close of this one";
+    EXPECT_EQ(turns, 2);
+    EXPECT_TRUE(end.close);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_FALSE(rule.Running());
+  }
+  const CloseDuringRun::RunEnd end = rule.Run([] {}, [](std::string_view) {});
+  EXPECT_FALSE(end.close);
 }
 
 TEST(ProgramTitle, FormedFromTheProgramFileName) {
@@ -45,38 +112,21 @@ TEST(ProgramTitle, FormedFromTheProgramFileName) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return lowered;
   };
-  const struct {
-    const char *path;
-    const char *title;
-  } cases[] = {
-      {"/usr/bin/tidewell", "tidewell"},
-      {"/opt/TIDEWELL.bin", "Tidewell"},
-      {"/home/a.b/TideWell.v2.1", "Tidewell"},
-      {"\xC3\x89" "CLUSE", "\xC3\x89" "cluse"},  // the first character whole
-      {"/x/.hidden", ""},
-#ifdef _WIN32
-      {"C:\\Program Files\\TIDEWELL\\TIDEWELL.EXE", "Tidewell"},
-#else
-      {"/x/a\\B.C", "a\\b"},  // "\" is a name's character on POSIX
-#endif
-  };
-  for (const auto &c : cases) EXPECT_EQ(TitleFromProgramPath(c.path, lower), c.title) << c.path;
+  for (const test::TitleCase &c : test::kTitleCases)
+    EXPECT_EQ(TitleFromProgramPath(c.path, lower), c.title) << c.path;
 }
 
 TEST(HandlerRule, ShowsFailuresAfterTheStopRuleAndNothingForTheSilentStop) {
-  const struct {
-    std::function<void()> raise;
+  for (const test::FailureCase &c : test::kFailureCases) {
     std::vector<std::string> shown;
-  } cases[] = {
-      {[] {}, {}},
-      {[] { throw EAbort(); }, {}},
-      {[] { throw EInOutError(5); }, {"File access denied."}},
-      {[] { throw std::runtime_error("Done!!!"); }, {"Done!!!"}},
-      {[] { throw 42; }, {"Unexpected failure."}},
-  };
-  for (const auto &c : cases) {
-    std::vector<std::string> shown;
-    RunHandled(c.raise, [&](std::string_view text) { shown.emplace_back(text); });
+    bool resumed = false;
+    RunHandled(
+        [&] {
+          if (c.raise) c.raise();
+          resumed = true;
+        },
+        [&](std::string_view text) { shown.emplace_back(text); });
+    EXPECT_EQ(resumed, c.raise == nullptr);
     EXPECT_EQ(shown, c.shown);
   }
 }
