@@ -17,6 +17,11 @@
 //   FindControl(kMainWindow, "Button5")->caption   => "FASTA"
 //   TabOrder(kMainWindow)                          => Button1, Button5,
 //       Button6, Memo1, Edit1, CheckBox1   (pg is no tab stop)
+//
+// The rows stand in the order of declaration, which is also the tab order
+// of the tab stops, and each label stands just before the field it names
+// (Label1, "Result Name", before Edit1): the order Windows's accessibility
+// reads a window in.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +58,8 @@ struct ControlDesign {
   bool tabStop = false;  // whether Tab visits it
   bool wraps = false;    // a label that wraps at word boundaries
   bool centredVertically = false;
+  // What assistive technologies call a control that no label names.
+  std::string_view accessibleName = "";
 };
 
 struct WindowDesign {

@@ -1,5 +1,5 @@
 // The window of a modal box (ModalBox.h): the box's caption, the stop icon
-// for an error and none for a message, the text wrapped at word boundaries
+// for an error, the warning icon for a warning and none for a message, the text wrapped at word boundaries
 // to at most half the screen's width, and one OK button that is the default
 // button (Enter) and the escape button (Esc). The box keeps the size its
 // text needs and centres itself on the screen as it is shown. Assistive

@@ -12,6 +12,7 @@ namespace tw {
 enum class BoxKind {
   Message,  // no icon
   Error,    // the stop icon
+  Warning,  // the warning icon: what a stopped clean-up left
 };
 
 struct BoxRequest {

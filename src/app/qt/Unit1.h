@@ -24,12 +24,20 @@
 // the user's input is dropped (InputDrop.h). A close asked during the run
 // (the close box, Alt+F4, the window manager, logging out) is kept; the run
 // ends at its next safe point and the window then closes and the program
-// ends, without a question (app/CloseDuringRun.h, the rule both windows
-// follow).
+// ends, without a question; a close that stopped the clean-up is told
+// first, in a warning box, with how many .seq files were kept
+// (app/CloseDuringRun.h, the rule both windows follow). The run asks at
+// every block it reads; the window takes its turn at most once in each
+// turn interval.
 //
 // For assistive technologies the result name is labelled "Result Name" (by
 // Label1, its buddy), and the log, the progress bar and the folder display
 // carry names of their own.
+//
+// A folder dropped from the file manager onto the window is chosen as one
+// confirmed in LOAD...'s picker is: the result name emptied, SeqFolder set
+// and the folder shown; a file, several items or anything else dropped
+// changes nothing (app/FolderDrop.h), and so does a drop during a run.
 //
 // The unit's shared state is no part of the window: SeqFolder, the chosen
 // folder, and SeqFileList, the names the last build run listed
@@ -108,9 +116,16 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   QScrollArea *ClientScroller() const { return scroller_; }
 
  protected:
+  // One turn of the window system during a run, the user's input dropped.
+  void TakeTurn();
+  bool CloseAsked() const { return runClose_.CloseAsked(); }
+
   void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   void changeEvent(QEvent *event) override;
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
 
  private:
   void CreateControls(QWidget *client);
@@ -120,6 +135,8 @@ class TForm1 : public QMainWindow, public BuildRunHost {
 
   // FASTA pressed: the run, then the close asked during it.
   void RunFasta();
+  // A folder confirmed in the picker or dropped: SeqFolder and its display.
+  void ChooseFolder(const std::string &folder);
 
   void KeepFocus(QWidget *now);
   void RestoreFocus();

@@ -34,4 +34,9 @@ void RegisterWindowClass(HINSTANCE instance, const wchar_t *className, WNDPROC p
   RegisterClassExW(&windowClass);
 }
 
+void ShowProgramIcon(HWND window) {
+  SendMessageW(window, WM_SETICON, ICON_BIG, GetClassLongPtrW(window, GCLP_HICON));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, GetClassLongPtrW(window, GCLP_HICONSM));
+}
+
 }  // namespace tw::win32

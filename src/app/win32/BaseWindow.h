@@ -33,6 +33,10 @@ HWND MakeWindow(DWORD exStyle, const wchar_t *className, std::string_view text, 
 // button-face background.
 void RegisterWindowClass(HINSTANCE instance, const wchar_t *className, WNDPROC proc);
 
+// The program's icon as the window's own (WM_SETICON): what the title bar
+// and the taskbar show, and what others ask the window for.
+void ShowProgramIcon(HWND window);
+
 template <class Derived>
 class BaseWindow {
  public:
@@ -58,6 +62,7 @@ class BaseWindow {
     // Placed and sized by the window itself, once it knows its resolution.
     MakeWindow(exStyle, Derived::kClassName, caption, style, CW_USEDEFAULT, CW_USEDEFAULT, 0, 0,
                owner, menu, this);
+    ShowProgramIcon(window_);
   }
 
   LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) {

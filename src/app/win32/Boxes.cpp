@@ -38,4 +38,6 @@ void ShowMessageBox(std::string_view text) { Show(text, 0); }
 
 void ShowErrorBox(std::string_view text) { Show(text, MB_ICONSTOP); }
 
+void ShowWarningBox(std::string_view text) { Show(text, MB_ICONWARNING); }
+
 }  // namespace tw::win32

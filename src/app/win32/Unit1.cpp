@@ -1,12 +1,15 @@
 #include "app/win32/Unit1.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "app/FolderCaption.h"
+#include "app/FolderDrop.h"
 #include "app/HandlerRule.h"
 #include "app/UnitState.h"
 #include "app/win32/Boxes.h"
+#include "app/win32/DesignLabel.h"
 #include "app/win32/FolderPicker.h"
 #include "app/win32/Unit2.h"
 #include "platform/Utf16.h"
@@ -29,7 +32,7 @@ ControlClass ClassOf(const ControlDesign &design) {
     case ControlKind::Label:
       // A folder label wraps and centres its lines vertically, which a
       // static control does not do by itself: the window draws it.
-      return {L"STATIC", design.centredVertically ? DWORD{SS_OWNERDRAW}
+      return {L"STATIC", design.centredVertically ? kDesignLabelStyle
                                                   : DWORD{SS_LEFTNOWORDWRAP | SS_NOPREFIX},
               0};
     case ControlKind::Button:
@@ -53,27 +56,23 @@ MainControl::Index IndexOf(const ControlDesign &design) {
 
 int IdOf(const ControlDesign &design) { return kMainFirstId + static_cast<int>(IndexOf(design)); }
 
-// The keyboard's and the mouse's messages, which a window busy with a run
-// does not take.
-bool IsInput(UINT message) {
-  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) ||
-         message == WM_NCMOUSEHOVER || message == WM_NCMOUSELEAVE;
-}
-
-// Alt+F4 and the close box: input, but the user's wish to close the window,
-// which a run in progress takes as a request to stop.
+// Alt+F4: the user's wish to close the window, from the keyboard, whose
+// keys go to the control that has the focus.
 bool AsksToClose(const MSG &message) {
-  return (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) ||
-         (message.message == WM_NCLBUTTONDOWN && message.wParam == HTCLOSE);
+  return message.message == WM_SYSKEYDOWN && message.wParam == VK_F4;
 }
 
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
+// The user's input that a window busy with a run drops: the keyboard's
+// (Alt+F4 is taken as a close before), the mouse's on the controls, in the
+// client area and on the menu bar. The frame and the title bar take
+// theirs: the window can be moved, sized, minimised, maximised and closed.
+bool DroppedDuringRun(const MSG &message, HWND window) {
+  const UINT m = message.message;
+  if (m >= WM_KEYFIRST && m <= WM_KEYLAST) return true;
+  if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) return true;
+  const bool frame = (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK) || m == WM_NCMOUSEHOVER ||
+                     m == WM_NCMOUSELEAVE;
+  return frame && (message.hwnd != window || message.wParam == HTMENU);
 }
 
 void ShowError(std::string_view text) { ShowErrorBox(text); }
@@ -103,19 +102,26 @@ TForm1::TForm1() {
   }
   CreateControls();
   Lay(DpiOf(window_));
+  DragAcceptFiles(window_, TRUE);
   FormCreate();
 }
 
 void TForm1::CreateControls() {
-  // Tab visits the tab stops in the order they were made.
-  std::vector<const ControlDesign *> order = TabOrder(kMainWindow);
-  for (const ControlDesign &design : kMainWindow.controls)
-    if (!design.tabStop) order.push_back(&design);
-  for (const ControlDesign *design : order) {
-    const ControlClass kind = ClassOf(*design);
-    controls_[IndexOf(*design)] = MakeWindow(
-        kind.exStyle, kind.name, design->caption, WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0,
-        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(*design))), nullptr);
+  // In the design's order of declaration, which is the window order: Tab
+  // visits the tab stops in it, which is the design's tab order, and
+  // Windows's accessibility names a field by the label just before it.
+  // A field no label names gets one, hidden, with its accessible name.
+  for (const ControlDesign &design : kMainWindow.controls) {
+    if (!design.accessibleName.empty() && design.kind != ControlKind::Label) {
+      MakeWindow(0, L"STATIC", design.accessibleName, WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
+                 0, window_,
+                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMainNameFirstId + IndexOf(design))),
+                 nullptr);
+    }
+    const ControlClass kind = ClassOf(design);
+    controls_[IndexOf(design)] = MakeWindow(
+        kind.exStyle, kind.name, design.caption, WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(design))), nullptr);
   }
   // The text fields hold as much as the system lets them.
   SendMessageW(Control(MainControl::Edit1), EM_SETLIMITTEXT, 0, 0);
@@ -215,9 +221,13 @@ bool TForm1::PreTranslate(const MSG &message) {
 }
 
 void TForm1::Run(void (TForm1::*handler)()) {
+  Run([this, handler] { (this->*handler)(); });
+}
+
+void TForm1::Run(const std::function<void()> &handler) {
   if (busy_) return;  // a modal window's loop does not start a second handler
   const Flagged busy(busy_);
-  RunHandled([this, handler] { (this->*handler)(); }, ShowError);
+  RunHandled(handler, ShowError);
 }
 
 void TForm1::RunFasta() {
@@ -226,6 +236,7 @@ void TForm1::RunFasta() {
   {
     const Flagged busy(busy_);
     end = runClose_.Run([this] { Button5Click(); }, ShowError);
+    if (end.tell) ShowWarningBox(*end.tell);
   }
   if (end.close) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
@@ -260,17 +271,43 @@ void TForm1::Button1Click() {
   SetWindowTextW(Control(MainControl::Edit1), L"");
   const std::optional<std::string> folder = PickFolder(kPickerTitle, window_);
   RecordLine(folder ? "PickFolder " + Quoted(*folder) : std::string("PickFolder cancelled"));
-  if (!folder) return;
-  unit1::SetSeqFolder(*folder);
-  SetWindowTextW(Control(MainControl::Label5), Widen(FolderCaption(*folder)).c_str());
+  if (folder) ChooseFolder(*folder);
+}
+
+void TForm1::ChooseFolder(const std::string &folder) {
+  unit1::SetSeqFolder(folder);
+  SetWindowTextW(Control(MainControl::Label5), Widen(FolderCaption(folder)).c_str());
   InvalidateRect(Control(MainControl::Label5), nullptr, TRUE);
+}
+
+void TForm1::DropFiles(HDROP drop) {
+  std::vector<std::string> items;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    items.push_back(Narrow(path));
+  }
+  DragFinish(drop);
+  // Not during a handler: a run, or a modal window over this one.
+  if (busy_) return;
+  const std::optional<std::string> folder = DroppedFolder(items, [](const std::string &path) {
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  });
+  RecordLine(folder ? "DropFolder " + Quoted(*folder) : std::string("DropFolder none"));
+  if (!folder) return;
+  Run([this, &folder] {
+    SetWindowTextW(Control(MainControl::Edit1), L"");
+    ChooseFolder(*folder);
+  });
 }
 
 void TForm1::Button5Click() { RunRecorded(*this); }
 
 void TForm1::LoadfileList1(const StringList &names) { unit1::FillSeqFileList(names); }
 
-std::string TForm1::ResultName() const { return Narrow(TextOf(Control(MainControl::Edit1))); }
+std::string TForm1::ResultName() const { return Narrow(WindowText(Control(MainControl::Edit1))); }
 
 bool TForm1::DeleteOption() const {
   return SendMessageW(Control(MainControl::CheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
@@ -300,41 +337,23 @@ void TForm1::AppendLog(std::string_view line) {
 void TForm1::ShowMessage(std::string_view text, MessageKind) { ShowMessageBox(text); }
 
 bool TForm1::StopRequested() {
-  return runClose_.StopRequested([this] {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        PostQuitMessage(static_cast<int>(message.wParam));
-        runClose_.AskClose();
-        break;
-      }
-      if (!IsInput(message.message)) {
-        DispatchMessageW(&message);
-      } else if (AsksToClose(message)) {
-        runClose_.AskClose();
-      }
-    }
-  });
+  return runClose_.StopRequested([this] { TakeTurn(); });
 }
 
-void TForm1::DrawLabel(const DRAWITEMSTRUCT &item) {
-  const std::wstring text = TextOf(item.hwndItem);
-  const auto index = static_cast<std::size_t>(item.CtlID) - kMainFirstId;
-  if (index >= kMainWindow.controls.size()) return;
-  const ControlDesign *design = &kMainWindow.controls[index];
-  HDC dc = item.hDC;
-  FillRect(dc, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
-  HGDIOBJ old = SelectObject(dc, layout_->Font(design->fontPixels, design->bold));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  constexpr UINT kFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL;
-  RECT measured = item.rcItem;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, kFormat | DT_CALCRECT);
-  RECT box = item.rcItem;
-  const LONG spare = (box.bottom - box.top) - (measured.bottom - measured.top);
-  if (spare > 0) box.top += spare / 2;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kFormat);
-  SelectObject(dc, old);
+void TForm1::TakeTurn() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      runClose_.AskClose();
+      return;
+    }
+    if (AsksToClose(message)) {
+      runClose_.AskClose();
+    } else if (!DroppedDuringRun(message, window_)) {
+      DispatchMessageW(&message);
+    }
+  }
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -369,7 +388,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DRAWITEM: {
       const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-      if (item.CtlType == ODT_STATIC) DrawLabel(item);
+      const auto index = static_cast<std::size_t>(item.CtlID) - kMainFirstId;
+      if (item.CtlType == ODT_STATIC && index < kMainWindow.controls.size()) {
+        const ControlDesign &design = kMainWindow.controls[index];
+        DrawDesignLabel(item, design, layout_->Font(design.fontPixels, design.bold));
+      }
       return TRUE;
     }
     case WM_SIZE:
@@ -388,11 +411,14 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto &suggested = *reinterpret_cast<const RECT *>(lParam);
       RECT outer{0, 0, layout_->Scaled(kMainWindow.clientWidth),
                  layout_->Scaled(kMainWindow.clientHeight)};
-      AdjustWindowRectExForDpi(&outer, kStyle, TRUE, kExStyle, HIWORD(wParam));
+      AdjustForDpi(outer, kStyle, true, kExStyle, HIWORD(wParam));
       SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
                    outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_DROPFILES:
+      DropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
     case WM_CLOSE:
       // EXIT, the close box, the system menu, Alt+F4. During a run the run
       // is asked to stop, and the window closes once it has.

@@ -21,17 +21,32 @@
 // control that had it last has it again whenever the window is activated
 // again (after a modal window).
 //
+// A folder dropped from the file manager onto the window (WM_DROPFILES) is
+// chosen as one confirmed in LOAD...'s picker is: the result name emptied,
+// SeqFolder set and the folder shown; a file, several items or anything
+// else dropped changes nothing (app/FolderDrop.h), and so does a drop
+// during a run or while a modal window is open.
+//
+// The controls are made in the design's order of declaration, each label
+// just before the field it names, and a hidden label before the log and the
+// bar with their names: Windows's accessibility names a field by the label
+// before it in the window order.
+//
 // The window is the build run's host. While a run goes on the window takes
-// no input: StopRequested, which the run asks at its safe points, lets the
-// system's own messages through (paints, a close asked for from outside),
-// drops the keyboard's and the mouse's but for Alt+F4 and a click on the
-// close box, and tells the run to stop once a close was asked for; the
-// window closes when the run has ended (app/CloseDuringRun.h, the rule both
-// windows follow). The unit's state, SeqFolder and SeqFileList, is no part
+// no input: StopRequested, which the run asks at its safe points (at every
+// block it reads), takes a turn at most once in each turn interval: it lets
+// the system's own messages through (paints, a close asked for from
+// outside) and the frame's and the title bar's (the window can be moved,
+// minimised and closed), drops the keyboard's but for Alt+F4 and the
+// mouse's on the controls and the menu, and tells the run to stop once a
+// close was asked for; the window closes when the run has ended, after a
+// warning box when the close stopped the clean-up (app/CloseDuringRun.h, the
+// rule both windows follow). The unit's state, SeqFolder and SeqFileList, is no part
 // of the window (app/UnitState.h).
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +62,8 @@
 namespace tw::win32 {
 
 inline constexpr int kMainFirstId = 100;
+// The hidden label that names a control for assistive technologies.
+inline constexpr int kMainNameFirstId = 150;
 inline constexpr UINT kAboutCommand = 300;  // the menu item Refseq1
 inline constexpr std::string_view kPickerTitle = "Please select the folder";
 
@@ -83,13 +100,17 @@ class TForm1 final : public BaseWindow<TForm1>, public BuildRunHost {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
+  void TakeTurn();
   void CreateControls();
   void Lay(UINT dpi);
   HWND Control(MainControl::Index index) const { return controls_[index]; }
   void Run(void (TForm1::*handler)());
+  void Run(const std::function<void()> &handler);
   void RunFasta();
+  // A folder confirmed in the picker or dropped: SeqFolder and its display.
+  void ChooseFolder(const std::string &folder);
+  void DropFiles(HDROP drop);
   void Command(int id);
-  void DrawLabel(const DRAWITEMSTRUCT &item);
   void UpdateScrollBars();
   void Scroll(int bar, WORD request);
   void ScrollTo(POINT position);

@@ -1,6 +1,7 @@
 #include "app/win32/Unit2.h"
 
 #include "app/WindowDesign.h"
+#include "app/win32/DesignLabel.h"
 #include "recording/RecordingHost.h"
 
 namespace tw::win32 {
@@ -24,12 +25,12 @@ void Tfrmabout::Make() {
   int id = kAboutFirstId;
   for (const ControlDesign &label : kAboutWindow.controls) {
     const RECT box = layout_->Box(label.box);
-    HWND control = MakeWindow(
-        0, L"STATIC", label.caption, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
-        box.left, box.top, box.right - box.left, box.bottom - box.top, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), nullptr);
-    SendMessageW(control, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(layout_->Font(label.fontPixels, label.bold)), FALSE);
+    // Drawn by the dialog (DesignLabel.h), so that the blank that ends
+    // "Thank You For " wraps no word off the line.
+    MakeWindow(0, L"STATIC", label.caption,
+               WS_CHILD | WS_VISIBLE | kDesignLabelStyle | SS_NOTIFY, box.left, box.top,
+               box.right - box.left, box.bottom - box.top, window_,
+               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), nullptr);
   }
   const RECT outer = layout_->CentredWindow(kAboutWindow, kStyle, 0, false, owner_);
   SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
@@ -84,9 +85,15 @@ LRESULT Tfrmabout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (pressed && PtInRect(&client, at)) FormClick();
       return 0;
     }
-    case WM_CTLCOLORSTATIC:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DRAWITEM: {
+      const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+      const auto index = static_cast<std::size_t>(item.CtlID) - kAboutFirstId;
+      if (item.CtlType == ODT_STATIC && index < kAboutWindow.controls.size()) {
+        const ControlDesign &label = kAboutWindow.controls[index];
+        DrawDesignLabel(item, label, layout_->Font(label.fontPixels, label.bold));
+      }
+      return TRUE;
+    }
     default:
       return Default(message, wParam, lParam);
   }

@@ -1,9 +1,11 @@
 // What both windows share: the design's table, the title rule, the failure
 // rule, the unit's state, the close during a run, and the recording of what
 // a run shows.
+#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CloseDuringRun.h"
+#include "app/FolderDrop.h"
 #include "app/HandlerRule.h"
 #include "app/ProgramTitle.h"
 #include "app/UnitState.h"
@@ -51,6 +54,47 @@ TEST(WindowDesign, TabStopsInTheDesignsOrderAndBoxesScaledByTheTextHeight) {
   EXPECT_EQ(kAboutWindow.controls[AboutControl::Label2].name, "Label2");
 }
 
+TEST(WindowDesign, ReadsInTheOrderWindowsAccessibilityAndTabFollow) {
+  // Declared in the tab order: a window that makes its controls in the
+  // table's order gets its tab order from it.
+  std::vector<const ControlDesign *> declared;
+  for (const ControlDesign &control : kMainWindow.controls)
+    if (control.tabStop) declared.push_back(&control);
+  EXPECT_EQ(declared, TabOrder(kMainWindow));
+  // The label that names a field stands just before it; the fields no label
+  // names carry a name of their own.
+  const auto label = FindControl(kMainWindow, "Label1");
+  EXPECT_EQ(label + 1, FindControl(kMainWindow, "Edit1"));
+  for (const char *named : {"Label5", "pg", "Memo1"})
+    EXPECT_FALSE(FindControl(kMainWindow, named)->accessibleName.empty()) << named;
+}
+
+TEST(FolderDrop, OnlyOneFolderIsChosenAsThePickerGivesIt) {
+  const auto isFolder = [](const std::string &path) {
+    return path.find(".seq") == std::string::npos && path.find("no-such") == std::string::npos;
+  };
+  const struct {
+    std::vector<std::string> items;
+    std::optional<std::string> chosen;
+  } cases[] = {
+      {{"/data/plate"}, "/data/plate"},
+      {{"/data/plate/"}, "/data/plate"},
+      {{"/data/plate//"}, "/data/plate"},
+      {{"/"}, "/"},
+      {{"/data/a.seq"}, std::nullopt},
+      {{"/data/no-such"}, std::nullopt},
+      {{"/data/p1", "/data/p2"}, std::nullopt},
+      {{}, std::nullopt},
+      {{""}, std::nullopt},
+#ifdef _WIN32
+      {{"C:\\"}, "C:\\"},
+      {{"C:\\plate\\"}, "C:\\plate"},
+#endif
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(DroppedFolder(c.items, isFolder), c.chosen) << (c.items.empty() ? "" : c.items[0]);
+}
+
 TEST(UnitState, HeldFromFormCreateToFormClose) {
   unit1::SetSeqFolder("/left/over");
   unit1::FormCreateState();
@@ -69,7 +113,8 @@ TEST(UnitState, HeldFromFormCreateToFormClose) {
 
 // A close outside a run closes at once; during one it is kept, the run is
 // told to stop at its safe points, and the window closes after the run,
-// however the run ended.
+// however the run ended: after a box that tells what a stopped clean-up
+// kept.
 TEST(CloseDuringRun, AKeptCloseStopsTheRunAndClosesTheWindowAfterIt) {
   CloseDuringRun rule;
   EXPECT_TRUE(rule.AskClose());
@@ -77,32 +122,55 @@ TEST(CloseDuringRun, AKeptCloseStopsTheRunAndClosesTheWindowAfterIt) {
     const char *how;
     std::function<void()> end;  // after the close
     std::vector<std::string> shown;
+    std::optional<std::string> tell;
   } cases[] = {
-      {"stopped", [] { throw EStopped(); }, {}},
-      {"failed", [] { throw EInOutError(5); }, {"File access denied."}},
-      {"done", [] {}, {}},
+      {"stopped while writing", [] { throw EStopped(); }, {}, std::nullopt},
+      {"stopped in the clean-up", [] { throw EStopped(270); }, {},
+       "The clean-up was stopped when the window was closed: 270 .seq files were kept."},
+      {"stopped in the clean-up, one kept", [] { throw EStopped(1); }, {},
+       "The clean-up was stopped when the window was closed: 1 .seq file was kept."},
+      {"failed", [] { throw EInOutError(5); }, {"File access denied."}, std::nullopt},
+      {"done", [] {}, {}, std::nullopt},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.how);
     std::vector<std::string> shown;
-    int turns = 0;
     bool stop = true;
     const CloseDuringRun::RunEnd end = rule.Run(
         [&] {
-          stop = rule.StopRequested([&] { ++turns; });
+          stop = rule.StopRequested([] {});
           EXPECT_FALSE(rule.AskClose());
-          EXPECT_TRUE(rule.StopRequested([&] { ++turns; }));
+          EXPECT_TRUE(rule.StopRequested([] {}));
           c.end();
         },
         [&](std::string_view text) { shown.emplace_back(text); });
     EXPECT_FALSE(stop) << "a close of an earlier run is no close of this one";
-    EXPECT_EQ(turns, 2);
     EXPECT_TRUE(end.close);
+    EXPECT_EQ(end.tell, c.tell);
     EXPECT_EQ(shown, c.shown);
     EXPECT_FALSE(rule.Running());
   }
   const CloseDuringRun::RunEnd end = rule.Run([] {}, [](std::string_view) {});
   EXPECT_FALSE(end.close);
+  EXPECT_FALSE(end.tell.has_value());
+}
+
+// The run asks at every block; the window takes a turn at the first ask of
+// each run and then once in each interval, however often it is asked.
+TEST(CloseDuringRun, TakesATurnAtMostOnceInEachInterval) {
+  for (const auto interval : {std::chrono::steady_clock::duration::zero(),
+                              std::chrono::steady_clock::duration(std::chrono::hours(1))}) {
+    CloseDuringRun rule(interval);
+    for (int run = 0; run < 2; ++run) {
+      int turns = 0;
+      rule.Run(
+          [&] {
+            for (int ask = 0; ask < 1000; ++ask) rule.StopRequested([&] { ++turns; });
+          },
+          [](std::string_view) {});
+      EXPECT_EQ(turns, interval == interval.zero() ? 1000 : 1);
+    }
+  }
 }
 
 TEST(ProgramTitle, FormedFromTheProgramFileName) {

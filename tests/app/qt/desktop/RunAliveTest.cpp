@@ -1,11 +1,13 @@
 // The window during a run as the X server and the window manager meet it:
-// uncovered, it repaints while the run goes on; closed with Alt+F4, it
-// ends the run at the next safe point and the program ends. The run is held
+// uncovered, it repaints while the run goes on, also inside one large file;
+// closed with Alt+F4, it ends the run at the next safe point and the
+// program ends. The run is held
 // at a chosen moment through HeldForm (GuiSupport.h), the window's own
 // handling of its events running all the while.
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -13,7 +15,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -22,13 +30,17 @@
 #include "../GuiSupport.h"
 #include "../RunSupport.h"
 #include "WindowManagerView.h"
+#include "app/CloseDuringRun.h"
 #include "app/qt/ProgressBar.h"
+#include "app/qt/Utf8.h"
 
 namespace tw {
 namespace {
 
 using test::BoxRecorder;
+using test::FsPath;
 using test::HeldForm;
+using test::TempDir;
 using test::ReadBytes;
 using test::RunPlate;
 using test::WaitUntil;
@@ -110,6 +122,88 @@ TEST(RunAlive, AWindowUncoveredDuringARunRepaintsAndTheRunGoesOn) {
   EXPECT_EQ(ReadBytes(plate.dir / "out.fasta"), test::kPlateResult);
 }
 
+// One large file, read for seconds: a 1 GiB .seq file of the shortest
+// lines. While it is read, the window, uncovered, repaints; closed with
+// Alt+F4 a second in, it ends the run inside the file, and the program ends
+// within a second, the earlier result kept and no work file left.
+TEST(RunAlive, InsideOneLargeFileTheWindowRepaintsAndAClosedWindowEndsWithinASecond) {
+  TempDir dir;
+  {
+    std::ofstream big(FsPath(dir / "big.seq"), std::ios::binary);
+    std::string block;
+    for (int i = 0; i < (1 << 19); ++i) block += "A\n";
+    for (int i = 0; i < 1024; ++i) big.write(block.data(), static_cast<std::streamsize>(block.size()));
+    ASSERT_TRUE(big.good());
+  }
+  dir.Write("out.fasta", test::kEarlierResult);
+  HeldForm form;  // held nowhere: every turn is the window's own
+  ShowSettled(form);
+  ASSERT_TRUE(WaitUntil([&] { return test::InputFocus() == form.winId(); }));
+  {
+    test::PickerAnswers picker({dir.path()});
+    form.Button1->click();
+  }
+  form.Edit1->setText("out");
+  test::Run(QStringLiteral("xdotool"), {"mousemove", "0", "0"});  // off the window: no hover
+  const QRect part = StillPart(form);
+  QImage before;
+  ASSERT_TRUE(WaitUntil([&] {
+    const QImage now = OnScreen(form, part);
+    return std::exchange(before, now) == now;
+  }));
+
+  // From the press on, every 20 ms, as the run gives the window its turns:
+  // cover the part, uncover it, see it painted again; then, a second in,
+  // Alt+F4.
+  QWidget cover(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+  QPalette magenta;
+  magenta.setColor(QPalette::Window, Qt::magenta);
+  cover.setPalette(magenta);
+  cover.setAutoFillBackground(true);
+  cover.setGeometry(part.adjusted(-8, -8, 8, 8));
+  enum { Covering, Uncovering, Repainted, Closed } step = Covering;
+  QElapsedTimer sincePress, sinceClose;
+  QTimer steps;
+  QObject::connect(&steps, &QTimer::timeout, [&] {
+    const QImage shown = OnScreen(form, part);
+    switch (step) {
+      case Covering:
+        if (!cover.isVisible()) cover.show();
+        if (shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::magenta)) {
+          cover.hide();
+          step = Uncovering;
+        }
+        break;
+      case Uncovering:
+        if (shown == before) step = Repainted;
+        break;
+      case Repainted:
+        if (sincePress.elapsed() < 1000) break;
+        sinceClose.start();
+        test::Xdotool({"key", "alt+F4"});
+        step = Closed;
+        break;
+      case Closed:
+        break;
+    }
+  });
+  BoxRecorder boxes;
+  QTimer::singleShot(0, [&] {
+    sincePress.start();
+    steps.start(20);
+  });
+  EXPECT_EQ(test::PressFastaInTheLoop(form), 0) << "the program did not end";
+  steps.stop();
+
+  ASSERT_EQ(step, Closed) << "the window was not repainted while the file was read";
+  EXPECT_LT(sinceClose.elapsed(), 1000) << "the program ended " << sinceClose.elapsed()
+                                        << " ms after the close";
+  EXPECT_TRUE(boxes.Boxes().empty()) << "the run ended before the close";
+  EXPECT_EQ(ReadBytes(dir / "out.fasta"), test::kEarlierResult);
+  const std::filesystem::directory_iterator entries(FsPath(dir.path()));
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 2) << "a work file was left";
+}
+
 TEST(RunAlive, AltF4DuringARunEndsItAtTheNextSafePointAndThenTheProgram) {
   for (const bool duringDeletion : {false, true}) {
     SCOPED_TRACE(duringDeletion ? "during the deletion" : "while writing");
@@ -124,12 +218,13 @@ TEST(RunAlive, AltF4DuringARunEndsItAtTheNextSafePointAndThenTheProgram) {
     CloseAtTheMoment(form, plate, duringDeletion, [] { test::Xdotool({"key", "alt+F4"}); }, pressed);
 
     EXPECT_EQ(test::PressFastaInTheLoop(form), 0) << "the program did not end";
-    EXPECT_TRUE(boxes.Boxes().empty()) << "no question, no message";
     EXPECT_EQ(plate.WorkFiles(), 0);
     if (duringDeletion) {
       EXPECT_EQ(ReadBytes(plate.dir / "out.fasta"), test::kPlateResult);
       EXPECT_EQ(plate.Remaining(), 2) << "stopped after the file in hand";
+      EXPECT_EQ(boxes.Texts(), QStringList{FromUtf8(CleanUpStoppedText(2))}) << "no question";
     } else {
+      EXPECT_TRUE(boxes.Boxes().empty()) << "no question, no message";
       EXPECT_EQ(ReadBytes(plate.dir / "out.fasta"), test::kEarlierResult);
       EXPECT_EQ(plate.Remaining(), 4);
     }
