@@ -42,13 +42,13 @@ void RefuseLineBreaksInNames(std::string_view folder, const StringList &names) {
 // and exactly the size it had then was read). A file changed in any way
 // since then no longer has that state. `path` names the file in messages.
 void WriteRecord(const Directory &dir, const std::string &name, const std::string &path,
-                 FastaFile &output, FilesRead &read, Fingerprinting fingerprinting) {
+                 FastaFile &output, FilesRead &read, Fingerprinting fingerprinting, const ReadTurn &turn) {
   File file;
   OpenSeqFile(dir, name, path, file);  // a file that cannot be opened gets no header
   std::string header = ">";
   header.append(name);
   WriteFastaLine(output, header);
-  const SeqFileRead got = ReadSeqFile(file, output, path, kSeqBlockSize, fingerprinting);
+  const SeqFileRead got = ReadSeqFile(file, output, path, kSeqBlockSize, fingerprinting, turn);
   const FileState &opened = file.StateAtOpening();
   read.Add(name, opened,
            {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size, .fingerprint = got.fingerprint});
@@ -64,13 +64,15 @@ void WriteRecords(BuildRunHost &host, ProgressRange &progress, const Directory &
                   FilesRead &read) {
   // Only the deletion looks at the fingerprints.
   const Fingerprinting fingerprinting = host.DeleteOption() ? Fingerprinting::On : Fingerprinting::Off;
+  // A long file gives the host its turns too, block by block.
+  const ReadTurn turn = [&host] { StopIfRequested(host); };
   for (const std::string &name : names) {
     const std::string path = JoinPath(folder, name);
     try {
       progress.SetPosition(progress.Position() + 1);
       host.ShowProgress(progress);
       StopIfRequested(host);
-      WriteRecord(dir, name, path, output, read, fingerprinting);
+      WriteRecord(dir, name, path, output, read, fingerprinting, turn);
     } catch (const std::bad_alloc &) {
       throw EOutOfMemory(AbsolutePath(path));
     }

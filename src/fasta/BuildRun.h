@@ -82,7 +82,8 @@ class BuildRunHost {
   [[noreturn]] void Abort();
 
   // Asked at each safe point of a run: after each progress step while the
-  // records are written, and between the files of the clean-up. A window
+  // records are written, between the blocks of a long file (SeqFile.h: at
+  // least every 256 KiB it reads), and between the files of the clean-up. A window
   // lets the system's requests through here (repaints, its close box)
   // without taking the user's input. True when the run is to end at this
   // point, as a close of the window asks: while records are written the run

@@ -29,7 +29,7 @@ void OpenSeqFile(const Directory &folder, const std::string &name, const std::st
 }
 
 SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path, std::size_t blockSize,
-                        Fingerprinting fingerprinting) {
+                        Fingerprinting fingerprinting, const ReadTurn &turn) {
   blockSize = std::max<std::size_t>(blockSize, 1);
   const std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
   if (!block) throw EOutOfMemory(AbsolutePath(path));
@@ -39,12 +39,18 @@ SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path, 
   std::optional<FingerprintHasher> hasher;
   if (fingerprinting == Fingerprinting::On) hasher.emplace();
   SeqFileRead read;
+  std::uint64_t sinceTurn = 0;  // bytes read since the file's start or the last turn
   for (;;) {
+    if (sinceTurn >= blockSize) {
+      sinceTurn = 0;
+      if (turn) turn();
+    }
     std::size_t got = 0;
     const Status status = file.Read(block.get(), blockSize, got);
     if (!status.ok()) throw EInOutError(status.code);
     if (got == 0) break;
     read.bytesRead += got;
+    sinceTurn += got;
     std::string_view bytes(block.get(), got);
     const bool ended = !splitter.Feed(bytes, sink);
     if (hasher) {

@@ -18,10 +18,16 @@
 // before it went to the output; a write that fails raises the output's
 // EInOutError. No memory for the block raises EOutOfMemory naming the file
 // (path, made absolute).
+//
+// Inside a long file the caller gets a turn (`turn`) before each read once
+// a whole block has been read since the file's start or the last turn: a
+// window repaints and answers the system there, and a stop raised from it
+// ends the reading. A file of one block gets none.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "cleanup/Fingerprint.h"
@@ -51,7 +57,11 @@ void OpenSeqFile(const Directory &folder, const std::string &name, const std::st
 // will delete its files needs it.
 enum class Fingerprinting { On, Off };
 
+// Called between the blocks of a long file; may raise to end the reading.
+using ReadTurn = std::function<void()>;
+
 SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
-                        std::size_t blockSize = kSeqBlockSize, Fingerprinting fingerprinting = Fingerprinting::On);
+                        std::size_t blockSize = kSeqBlockSize, Fingerprinting fingerprinting = Fingerprinting::On,
+                        const ReadTurn &turn = {});
 
 }  // namespace tw

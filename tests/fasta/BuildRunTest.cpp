@@ -287,6 +287,44 @@ TEST(BuildRun, AStopAskedWhileRecordsAreWrittenKeepsTheEarlierResult) {
   }
 }
 
+// Inside one long file the host gets a turn at least every block read, and
+// a stop asked there ends the run within that file as any other stop does.
+TEST(BuildRun, ALongFileGivesTheHostATurnEveryBlockAndStopsThere) {
+  TempDir dir;
+  constexpr std::size_t kBlocks = 40;
+  std::string line(79, 'G');
+  line += '\n';
+  std::string big;
+  while (big.size() < kBlocks * kSeqBlockSize) big += line;  // a little over 40 blocks
+  dir.Write("a.seq", "A");
+  dir.Write("big.seq", big);
+  dir.Write("out.fasta", "an earlier result");
+
+  {
+    FakeHost host = HostWithHistory(dir.path(), "done");
+    int asked = 0;
+    host.stopRequested = [&] { return ++asked, false; };
+    EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
+    // Two files, after the last record, before "Done!!!": the rest came
+    // from inside big.seq.
+    EXPECT_GE(asked - 4, static_cast<int>(kBlocks)) << "a turn for each block read after its first";
+  }
+
+  // Stopped at the fifth turn inside big.seq (a.seq's and big.seq's own
+  // come first).
+  FakeHost host = HostWithHistory(dir.path(), "out");
+  int asked = 0;
+  host.stopRequested = [&] { return ++asked == 7; };
+  test::FailCall reads(test::SysCall::Read, test::kFaultIo, 1 << 30);  // never reached: counts
+  EXPECT_EQ(RunInProcess(host).ending, Ending::Stopped);
+  EXPECT_EQ(asked, 7);
+  EXPECT_LT(reads.calls(), 12) << "big.seq was not read to its end";
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(ReadBytes(dir / "out.fasta") == "an earlier result") << "the earlier result kept";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 4)
+      << "a.seq, big.seq, out.fasta, done.fasta: no work file left";
+}
+
 TEST(BuildRun, AStopAskedDuringTheDeletionEndsItAfterTheFileInHand) {
   TempDir dir;
   const Strings seqs = {"a.seq", "b.seq", "sub/c.seq", "sub/d.seq"};
