@@ -9,7 +9,8 @@
 // While the run goes on, the window takes its turn of the window system
 // (repaints, the window manager's requests, its close; the user's input
 // dropped) at most once in each turn interval, however often the run asks:
-// it asks at every block it reads, and a turn costs far more than a block.
+// inside a file it asks every 256 KiB it reads, and a turn costs far more
+// than reading them.
 //
 //   CloseDuringRun rule;
 //   rule.AskClose()                   => true: no run, close now

@@ -27,7 +27,7 @@
 // ends, without a question; a close that stopped the clean-up is told
 // first, in a warning box, with how many .seq files were kept
 // (app/CloseDuringRun.h, the rule both windows follow). The run asks at
-// every block it reads; the window takes its turn at most once in each
+// every 256 KiB it reads; the window takes its turn at most once in each
 // turn interval.
 //
 // For assistive technologies the result name is labelled "Result Name" (by

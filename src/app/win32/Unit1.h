@@ -33,16 +33,16 @@
 // before it in the window order.
 //
 // The window is the build run's host. While a run goes on the window takes
-// no input: StopRequested, which the run asks at its safe points (at every
-// block it reads), takes a turn at most once in each turn interval: it lets
-// the system's own messages through (paints, a close asked for from
-// outside) and the frame's and the title bar's (the window can be moved,
-// minimised and closed), drops the keyboard's but for Alt+F4 and the
-// mouse's on the controls and the menu, and tells the run to stop once a
-// close was asked for; the window closes when the run has ended, after a
-// warning box when the close stopped the clean-up (app/CloseDuringRun.h, the
-// rule both windows follow). The unit's state, SeqFolder and SeqFileList, is no part
-// of the window (app/UnitState.h).
+// no input: StopRequested, which the run asks at its safe points (between
+// files and every 256 KiB inside one), takes a turn at most once in each
+// turn interval: it lets the system's own messages through (paints, a
+// close asked for from outside) and the frame's and the title bar's (the
+// window can be moved, minimised and closed), drops the keyboard's but for
+// Alt+F4 and the mouse's on the controls and the menu, and tells the run
+// to stop once a close was asked for; the window closes when the run has
+// ended, after a warning box when the close stopped the clean-up
+// (app/CloseDuringRun.h, the rule both windows follow). The unit's state,
+// SeqFolder and SeqFileList, is no part of the window (app/UnitState.h).
 #pragma once
 
 #include <array>
