@@ -2,14 +2,10 @@
 
 #include <string_view>
 
+#include "app/FolderSeparators.h"
+
 namespace tw {
 namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kSeparators = "\\/";
-#else
-constexpr std::string_view kSeparators = "/";
-#endif
 
 // "/", or a drive's root, "C:\".
 bool IsRoot(std::string_view path) {
@@ -26,7 +22,7 @@ std::optional<std::string> DroppedFolder(const std::vector<std::string> &items,
                                          const std::function<bool(const std::string &)> &isFolder) {
   if (items.size() != 1 || items[0].empty() || !isFolder(items[0])) return std::nullopt;
   std::string folder = items[0];
-  while (!IsRoot(folder) && kSeparators.find(folder.back()) != std::string_view::npos)
+  while (!IsRoot(folder) && kFolderSeparators.find(folder.back()) != std::string_view::npos)
     folder.pop_back();
   return folder;
 }

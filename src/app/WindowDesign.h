@@ -77,7 +77,9 @@ struct WindowDesign {
 // The rows of each window's table, by their place in it:
 //   kMainWindow.controls[MainControl::Edit1].name   => "Edit1"
 namespace MainControl {
-enum Index : std::size_t { Label4, Label5, Button1, pg, Button5, Button6, Memo1, Label1, Edit1, CheckBox1 };
+enum Index : std::size_t {
+  Label4, Label5, Button1, pg, Button5, Button6, Memo1, Label1, Edit1, CheckBox1
+};
 inline constexpr std::size_t kCount = CheckBox1 + 1;
 }  // namespace MainControl
 namespace AboutControl {

@@ -241,6 +241,10 @@ void TForm1::RunFasta() {
   if (end.close) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
+HWND TForm1::LastFocus() const {
+  return lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control(MainControl::Button1);
+}
+
 void TForm1::Command(int id) {
   const auto is = [id](MainControl::Index button) {
     return id == IdOf(kMainWindow.controls[button]);
@@ -380,21 +384,16 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         HWND focus = GetFocus();
         if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
       } else if (HIWORD(wParam) == 0) {
-        SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control(MainControl::Button1));
+        SetFocus(LastFocus());
       }
       return 0;
     case WM_SETFOCUS:
-      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control(MainControl::Button1));
+      SetFocus(LastFocus());
       return 0;
-    case WM_DRAWITEM: {
-      const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-      const auto index = static_cast<std::size_t>(item.CtlID) - kMainFirstId;
-      if (item.CtlType == ODT_STATIC && index < kMainWindow.controls.size()) {
-        const ControlDesign &design = kMainWindow.controls[index];
-        DrawDesignLabel(item, design, layout_->Font(design.fontPixels, design.bold));
-      }
+    case WM_DRAWITEM:
+      DrawDesignLabel(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam), kMainWindow, kMainFirstId,
+                      *layout_);
       return TRUE;
-    }
     case WM_SIZE:
       if (layout_ != nullptr) UpdateScrollBars();
       return 0;

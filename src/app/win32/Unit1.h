@@ -111,6 +111,8 @@ class TForm1 final : public BaseWindow<TForm1>, public BuildRunHost {
   void ChooseFolder(const std::string &folder);
   void DropFiles(HDROP drop);
   void Command(int id);
+  // The control that had the focus last, LOAD... at first.
+  HWND LastFocus() const;
   void UpdateScrollBars();
   void Scroll(int bar, WORD request);
   void ScrollTo(POINT position);

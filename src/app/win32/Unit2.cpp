@@ -85,15 +85,10 @@ LRESULT Tfrmabout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (pressed && PtInRect(&client, at)) FormClick();
       return 0;
     }
-    case WM_DRAWITEM: {
-      const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-      const auto index = static_cast<std::size_t>(item.CtlID) - kAboutFirstId;
-      if (item.CtlType == ODT_STATIC && index < kAboutWindow.controls.size()) {
-        const ControlDesign &label = kAboutWindow.controls[index];
-        DrawDesignLabel(item, label, layout_->Font(label.fontPixels, label.bold));
-      }
+    case WM_DRAWITEM:
+      DrawDesignLabel(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam), kAboutWindow,
+                      kAboutFirstId, *layout_);
       return TRUE;
-    }
     default:
       return Default(message, wParam, lParam);
   }

@@ -1,8 +1,9 @@
 // The window during a run: closed, it ends the run at the next safe point
 // with the data as a failure leaves it, says what a stopped clean-up kept,
-// then the program ends; the user's input given meanwhile is dropped. The run is held at a chosen moment
-// through HeldForm (GuiSupport.h); the close comes as the system sends it,
-// queued until the window looks at its events.
+// then the program ends; the user's input given meanwhile is dropped. The
+// run is held at a chosen moment through HeldForm (GuiSupport.h); the close
+// comes as the system sends it, queued until the window looks at its
+// events.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -36,6 +37,16 @@ using test::BoxRecorder;
 using test::HeldForm;
 using test::ReadBytes;
 using test::RunPlate;
+
+// What a close that stopped the clean-up shows: one box, no question, with
+// the warning icon and the count, while the window is still there.
+void ExpectCleanUpStoppedBox(const BoxRecorder &boxes, std::size_t kept, bool shownBeforeTheEnd) {
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].kind, BoxKind::Warning);
+  EXPECT_EQ(boxes.Boxes()[0].caption, ApplicationTitle());
+  EXPECT_EQ(boxes.Texts()[0], FromUtf8(CleanUpStoppedText(kept)));
+  EXPECT_TRUE(shownBeforeTheEnd);
+}
 
 TEST(RunStop, AWindowClosedDuringARunEndsItAtTheNextSafePointAndThenTheProgram) {
   const struct {
@@ -72,12 +83,7 @@ TEST(RunStop, AWindowClosedDuringARunEndsItAtTheNextSafePointAndThenTheProgram) 
         EXPECT_EQ(ReadBytes(plate.dir / "out.fasta"), test::kPlateResult);
         EXPECT_EQ(plate.Remaining(), 2) << "stopped after the file in hand";
         EXPECT_TRUE(form.Memo1->toPlainText().endsWith(test::kCleanUpStopped));
-        // Said before the program ends, in a box; no question.
-        ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Boxes()[0].kind, BoxKind::Warning);
-        EXPECT_EQ(boxes.Boxes()[0].caption, ApplicationTitle());
-        EXPECT_EQ(boxes.Texts()[0], FromUtf8(CleanUpStoppedText(2)));
-        EXPECT_TRUE(shownBeforeTheEnd);
+        ExpectCleanUpStoppedBox(boxes, 2, shownBeforeTheEnd);
       } else {
         EXPECT_TRUE(boxes.Boxes().empty()) << "no question, no message";
         EXPECT_EQ(ReadBytes(plate.dir / "out.fasta"), test::kEarlierResult);
@@ -110,10 +116,7 @@ TEST(RunStop, AStoppedCleanUpIsToldInAWarningBoxBeforeTheWindowCloses) {
     };
     EXPECT_EQ(test::PressFastaInTheLoop(form), 0) << "the program did not end";
     if (stop.duringCleanUp) {
-      ASSERT_EQ(boxes.Boxes().size(), 1u);
-      EXPECT_EQ(boxes.Boxes()[0].kind, BoxKind::Warning);
-      EXPECT_EQ(boxes.Texts()[0], FromUtf8(CleanUpStoppedText(stop.kept)));
-      EXPECT_TRUE(visible);
+      ExpectCleanUpStoppedBox(boxes, stop.kept, visible);
     } else {
       EXPECT_TRUE(boxes.Boxes().empty());
     }

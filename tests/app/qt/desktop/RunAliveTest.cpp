@@ -61,6 +61,36 @@ QImage OnScreen(const HeldForm &form, const QRect &part) {
   return form.screen()->grabWindow(0, part.x(), part.y(), part.width(), part.height()).toImage();
 }
 
+// What the screen shows there once two readings in a row agree, the mouse
+// off the window (no hover).
+QImage SettledScreen(const HeldForm &form, const QRect &part) {
+  test::Run(QStringLiteral("xdotool"), {"mousemove", "0", "0"});
+  QImage before;
+  EXPECT_TRUE(WaitUntil([&] {
+    const QImage now = OnScreen(form, part);
+    return std::exchange(before, now) == now;
+  }));
+  return before;
+}
+
+// A window of another kind, all magenta, over the part, once shown.
+class Cover : public QWidget {
+ public:
+  explicit Cover(const QRect &part)
+      : QWidget(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint) {
+    QPalette magenta;
+    magenta.setColor(QPalette::Window, Qt::magenta);
+    setPalette(magenta);
+    setAutoFillBackground(true);
+    setGeometry(part.adjusted(-8, -8, 8, 8));
+  }
+  // Whether the screen shows it over the part.
+  static bool Over(const HeldForm &form, const QRect &part) {
+    const QImage shown = OnScreen(form, part);
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::magenta);
+  }
+};
+
 void ShowSettled(HeldForm &form) {
   form.show();
   ASSERT_TRUE(test::SettledViewOf(&form).has_value());
@@ -72,25 +102,12 @@ TEST(RunAlive, AWindowUncoveredDuringARunRepaintsAndTheRunGoesOn) {
   HeldForm form;
   ShowSettled(form);
   PrepareRun(form, plate, false);
-  test::Run(QStringLiteral("xdotool"), {"mousemove", "0", "0"});  // off the window: no hover
   const QRect part = StillPart(form);
-  QImage before;
-  ASSERT_TRUE(WaitUntil([&] {
-    const QImage now = OnScreen(form, part);
-    return std::exchange(before, now) == now;
-  }));
+  const QImage before = SettledScreen(form, part);
 
   // A window of another kind over the part, then gone again.
-  QWidget cover(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
-  QPalette magenta;
-  magenta.setColor(QPalette::Window, Qt::magenta);
-  cover.setPalette(magenta);
-  cover.setAutoFillBackground(true);
-  cover.setGeometry(part.adjusted(-8, -8, 8, 8));
-  const auto covered = [&] {
-    const QImage shown = OnScreen(form, part);
-    return shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::magenta);
-  };
+  Cover cover(part);
+  const auto covered = [&] { return Cover::Over(form, part); };
   enum { Waiting, Covering, Uncovering, Repainted } step = Waiting;
   form.hold = [&] {
     switch (step) {
@@ -132,7 +149,8 @@ TEST(RunAlive, InsideOneLargeFileTheWindowRepaintsAndAClosedWindowEndsWithinASec
     std::ofstream big(FsPath(dir / "big.seq"), std::ios::binary);
     std::string block;
     for (int i = 0; i < (1 << 19); ++i) block += "A\n";
-    for (int i = 0; i < 1024; ++i) big.write(block.data(), static_cast<std::streamsize>(block.size()));
+    for (int i = 0; i < 1024; ++i)
+      big.write(block.data(), static_cast<std::streamsize>(block.size()));
     ASSERT_TRUE(big.good());
   }
   dir.Write("out.fasta", test::kEarlierResult);
@@ -144,38 +162,27 @@ TEST(RunAlive, InsideOneLargeFileTheWindowRepaintsAndAClosedWindowEndsWithinASec
     form.Button1->click();
   }
   form.Edit1->setText("out");
-  test::Run(QStringLiteral("xdotool"), {"mousemove", "0", "0"});  // off the window: no hover
   const QRect part = StillPart(form);
-  QImage before;
-  ASSERT_TRUE(WaitUntil([&] {
-    const QImage now = OnScreen(form, part);
-    return std::exchange(before, now) == now;
-  }));
+  const QImage before = SettledScreen(form, part);
 
   // From the press on, every 20 ms, as the run gives the window its turns:
   // cover the part, uncover it, see it painted again; then, a second in,
   // Alt+F4.
-  QWidget cover(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
-  QPalette magenta;
-  magenta.setColor(QPalette::Window, Qt::magenta);
-  cover.setPalette(magenta);
-  cover.setAutoFillBackground(true);
-  cover.setGeometry(part.adjusted(-8, -8, 8, 8));
+  Cover cover(part);
   enum { Covering, Uncovering, Repainted, Closed } step = Covering;
   QElapsedTimer sincePress, sinceClose;
   QTimer steps;
   QObject::connect(&steps, &QTimer::timeout, [&] {
-    const QImage shown = OnScreen(form, part);
     switch (step) {
       case Covering:
         if (!cover.isVisible()) cover.show();
-        if (shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::magenta)) {
+        if (Cover::Over(form, part)) {
           cover.hide();
           step = Uncovering;
         }
         break;
       case Uncovering:
-        if (shown == before) step = Repainted;
+        if (OnScreen(form, part) == before) step = Repainted;
         break;
       case Repainted:
         if (sincePress.elapsed() < 1000) break;
