@@ -32,7 +32,6 @@
 #include "WindowManagerView.h"
 #include "app/CloseDuringRun.h"
 #include "app/qt/ProgressBar.h"
-#include "app/qt/Utf8.h"
 
 namespace tw {
 namespace {
@@ -229,7 +228,7 @@ TEST(RunAlive, AltF4DuringARunEndsItAtTheNextSafePointAndThenTheProgram) {
     if (duringDeletion) {
       EXPECT_EQ(ReadBytes(plate.dir / "out.fasta"), test::kPlateResult);
       EXPECT_EQ(plate.Remaining(), 2) << "stopped after the file in hand";
-      EXPECT_EQ(boxes.Texts(), QStringList{FromUtf8(CleanUpStoppedText(2))}) << "no question";
+      EXPECT_EQ(boxes.Texts().join('|').toStdString(), CleanUpStoppedText(2)) << "no question";
     } else {
       EXPECT_TRUE(boxes.Boxes().empty()) << "no question, no message";
       EXPECT_EQ(ReadBytes(plate.dir / "out.fasta"), test::kEarlierResult);
