@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fasta/Failures.h"
-#include "fasta/RecordingHost.h"
+#include "recording/RecordingHost.h"
 #include "fasta/ShownMessage.h"
 
 namespace tw {

@@ -2,7 +2,7 @@
 // escapes a handler ends it there and is shown in the error box after the
 // "." rule (fasta/ShownMessage.h); the silent stop shows nothing. The
 // toolkit gives the error box (`showError`, which must not throw). When
-// recording (fasta/RecordingHost.h), each box adds "ErrorBox" and its text.
+// recording (recording/RecordingHost.h), each box adds "ErrorBox" and its text.
 //
 //   RunHandled(h, box)   h throws EAbort()            => nothing shown
 //   RunHandled(h, box)   h throws EInOutError(5)      => box("File access denied.")

@@ -1,18 +1,11 @@
 #include "app/ProgramTitle.h"
 
+#include "app/FolderSeparators.h"
+
 namespace tw {
-namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kFolderEnds = "/\\";
-#else
-constexpr std::string_view kFolderEnds = "/";
-#endif
-
-}  // namespace
 
 std::string TitleFromProgramPath(std::string_view programPath, const LowerCase &lower) {
-  std::string_view name = programPath.substr(programPath.find_last_of(kFolderEnds) + 1);
+  std::string_view name = programPath.substr(programPath.find_last_of(kFolderSeparators) + 1);
   name = name.substr(0, name.find('.'));
   if (name.empty()) return {};
   // The first character, whole: a lead byte and its continuation bytes (in

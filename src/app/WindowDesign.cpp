@@ -8,31 +8,55 @@ namespace {
 using enum ControlKind;
 
 constexpr ControlDesign kMainControls[] = {
-    {"Label4", Label, "Load  your sequence folder here...", {19, 8, 84, 55}, 13, false, -1, false,
-     true, true},
-    {"Label5", Label, "", {110, 8, 363, 55}, 13, false, -1, false, true, true},
-    {"Button1", Button, "LOAD...", {486, 25, 54, 25}, 11, false, 0, true, false, false},
-    {"pg", ProgressBar, "", {19, 111, 521, 11}, 11, false, 1, false, false, false},
-    {"Button5", Button, "FASTA", {389, 137, 54, 25}, 11, false, 2, true, false, false},
-    {"Button6", Button, "EXIT", {485, 137, 54, 25}, 11, false, 3, true, false, false},
-    {"Memo1", Memo, "", {19, 178, 521, 89}, 11, false, 4, true, false, false},
-    {"Label1", Label, "Result Name", {19, 78, 134, 16}, 11, false, -1, false, false, false},
-    {"Edit1", Edit, "", {168, 76, 305, 21}, 11, false, 5, true, false, false},
-    {"CheckBox1", CheckBox, "Please delete my .seq files after this process", {19, 141, 241, 17},
-     11, false, 6, true, false, false},
+    {.name = "Label4", .kind = Label, .caption = "Load  your sequence folder here...",
+     .box = {19, 8, 84, 55}, .fontPixels = 13, .wraps = true, .centredVertically = true},
+    {.name = "Label5", .kind = Label, .caption = "", .box = {110, 8, 363, 55}, .fontPixels = 13,
+     .wraps = true, .centredVertically = true, .accessibleName = "Sequence folder"},
+    {.name = "Button1", .kind = Button, .caption = "LOAD...", .box = {486, 25, 54, 25},
+     .tabOrder = 0, .tabStop = true},
+    {.name = "pg", .kind = ProgressBar, .caption = "", .box = {19, 111, 521, 11}, .tabOrder = 1,
+     .accessibleName = "Progress"},
+    {.name = "Button5", .kind = Button, .caption = "FASTA", .box = {389, 137, 54, 25},
+     .tabOrder = 2, .tabStop = true},
+    {.name = "Button6", .kind = Button, .caption = "EXIT", .box = {485, 137, 54, 25},
+     .tabOrder = 3, .tabStop = true},
+    {.name = "Memo1", .kind = Memo, .caption = "", .box = {19, 178, 521, 89}, .tabOrder = 4,
+     .tabStop = true, .accessibleName = "Log"},
+    {.name = "Label1", .kind = Label, .caption = "Result Name", .box = {19, 78, 134, 16}},
+    {.name = "Edit1", .kind = Edit, .caption = "", .box = {168, 76, 305, 21}, .tabOrder = 5,
+     .tabStop = true},
+    {.name = "CheckBox1", .kind = CheckBox,
+     .caption = "Please delete my .seq files after this process", .box = {19, 141, 241, 17},
+     .tabOrder = 6, .tabStop = true},
 };
 
 constexpr ControlDesign kAboutControls[] = {
-    {"Label1", Label, "Thank You For ", {43, 18, 121, 25}, 16, true, -1, false, true, false},
-    {"Label2", Label, "Choosing Orvan.", {38, 48, 137, 25}, 16, true, -1, false, true, false},
+    {.name = "Label1", .kind = Label, .caption = "Thank You For ", .box = {43, 18, 121, 25},
+     .fontPixels = 16, .bold = true, .wraps = true},
+    {.name = "Label2", .kind = Label, .caption = "Choosing Orvan.", .box = {38, 48, 137, 25},
+     .fontPixels = 16, .bold = true, .wraps = true},
 };
 
 }  // namespace
 
-const WindowDesign kMainWindow = {"Form1", "TIDEWELL", 567, 341, 559, 295, 11,
-                                  "ABOUT ORVAN FREE SOFTWARE", kMainControls};
-const WindowDesign kAboutWindow = {"frmabout", "frmabout", 223, 127, 215, 100, 11, "",
-                                   kAboutControls};
+const WindowDesign kMainWindow = {.name = "Form1",
+                                  .caption = "TIDEWELL",
+                                  .outerWidth = 567,
+                                  .outerHeight = 341,
+                                  .clientWidth = 559,
+                                  .clientHeight = 295,
+                                  .fontPixels = 11,
+                                  .menuItem = "ABOUT ORVAN FREE SOFTWARE",
+                                  .controls = kMainControls};
+const WindowDesign kAboutWindow = {.name = "frmabout",
+                                   .caption = "frmabout",
+                                   .outerWidth = 223,
+                                   .outerHeight = 127,
+                                   .clientWidth = 215,
+                                   .clientHeight = 100,
+                                   .fontPixels = 11,
+                                   .menuItem = "",
+                                   .controls = kAboutControls};
 
 const ControlDesign *FindControl(const WindowDesign &window, std::string_view name) {
   for (const ControlDesign &control : window.controls)

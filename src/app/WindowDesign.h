@@ -17,8 +17,14 @@
 //   FindControl(kMainWindow, "Button5")->caption   => "FASTA"
 //   TabOrder(kMainWindow)                          => Button1, Button5,
 //       Button6, Memo1, Edit1, CheckBox1   (pg is no tab stop)
+//
+// The rows stand in the order of declaration, which is also the tab order
+// of the tab stops, and each label stands just before the field it names
+// (Label1, "Result Name", before Edit1): the order Windows's accessibility
+// reads a window in.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -46,12 +52,14 @@ struct ControlDesign {
   ControlKind kind;
   std::string_view caption;
   DesignBox box;
-  int fontPixels;  // character height of its "MS Sans Serif"
-  bool bold;
-  int tabOrder;    // the design's tab order; -1 for a label
-  bool tabStop;    // whether Tab visits it
-  bool wraps;      // a label that wraps at word boundaries
-  bool centredVertically;
+  int fontPixels = 11;  // character height of its "MS Sans Serif"
+  bool bold = false;
+  int tabOrder = -1;    // the design's tab order; -1 for a label
+  bool tabStop = false;  // whether Tab visits it
+  bool wraps = false;    // a label that wraps at word boundaries
+  bool centredVertically = false;
+  // What assistive technologies call a control that no label names.
+  std::string_view accessibleName = "";
 };
 
 struct WindowDesign {
@@ -65,6 +73,19 @@ struct WindowDesign {
   std::string_view menuItem;  // the one item of the menu bar; empty for none
   std::span<const ControlDesign> controls;  // in the order of declaration
 };
+
+// The rows of each window's table, by their place in it:
+//   kMainWindow.controls[MainControl::Edit1].name   => "Edit1"
+namespace MainControl {
+enum Index : std::size_t {
+  Label4, Label5, Button1, pg, Button5, Button6, Memo1, Label1, Edit1, CheckBox1
+};
+inline constexpr std::size_t kCount = CheckBox1 + 1;
+}  // namespace MainControl
+namespace AboutControl {
+enum Index : std::size_t { Label1, Label2 };
+inline constexpr std::size_t kCount = Label2 + 1;
+}  // namespace AboutControl
 
 inline constexpr std::string_view kLayoutFontFace = "MS Sans Serif";
 inline constexpr int kDesignTextHeight = 13;  // the window font's, at 96 dpi

@@ -20,7 +20,7 @@
 
 #include "cli/CliHost.h"
 #include "fasta/Failures.h"
-#include "fasta/RecordingHost.h"
+#include "recording/RecordingHost.h"
 #include "fasta/ShownMessage.h"
 #include "platform/CommandLine.h"
 #include "platform/ErrorCode.h"

@@ -81,12 +81,14 @@ BoxDialog::BoxDialog(const BoxRequest &request, QWidget *owner)
 
   auto *body = new QHBoxLayout;
   body->setSpacing(kIconGap);
-  if (request.kind == BoxKind::Error) {
+  if (request.kind != BoxKind::Message) {
     icon_ = new QLabel(this);
     icon_->setObjectName(QStringLiteral("BoxIcon"));
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this)
-                         .pixmap(size, size));
+    const QStyle::StandardPixmap image = request.kind == BoxKind::Error
+                                             ? QStyle::SP_MessageBoxCritical
+                                             : QStyle::SP_MessageBoxWarning;
+    icon_->setPixmap(style()->standardIcon(image, nullptr, this).pixmap(size, size));
     icon_->setAlignment(Qt::AlignTop);
     body->addWidget(icon_, 0, Qt::AlignTop);
   }

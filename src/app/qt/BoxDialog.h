@@ -1,8 +1,9 @@
 // The window of a modal box (ModalBox.h): the box's caption, the stop icon
-// for an error and none for a message, the text wrapped at word boundaries
-// to at most half the screen's width, and one OK button that is the default
-// button (Enter) and the escape button (Esc). The box keeps the size its
-// text needs and centres itself on the screen as it is shown. Assistive
+// for an error, the warning icon for a warning and none for a message, the
+// text wrapped at word boundaries to at most half the screen's width, and
+// one OK button that is the default button (Enter) and the escape button
+// (Esc). The box keeps the size its text needs and centres itself on the
+// screen as it is shown. Assistive
 // technologies get it as an alert (QAccessible::AlertMessage) named by its
 // caption, its text as the description, announced as it is shown.
 //
@@ -19,7 +20,7 @@
 
 #include <QDialog>
 
-#include "app/qt/ModalBox.h"
+#include "app/qt/BoxRequest.h"
 
 class QLabel;
 class QPushButton;

@@ -25,4 +25,6 @@ void ShowMessage(std::string_view text) { ShowModalBox(BoxKind::Message, FromUtf
 
 void ShowErrorBox(std::string_view text) { ShowModalBox(BoxKind::Error, FromUtf8(text)); }
 
+void ShowWarningBox(std::string_view text) { ShowModalBox(BoxKind::Warning, FromUtf8(text)); }
+
 }  // namespace tw

@@ -2,6 +2,7 @@
 //
 //   ShowMessage("Done!!!")                 a message: no icon
 //   ShowErrorBox("File access denied.")    the error box: the stop icon
+//   ShowWarningBox("The clean-up was ...") the warning icon
 //
 // Both are captioned with the application's title (AppTitle.h), have one
 // OK button that is both the default and the escape button, are centred on
@@ -19,17 +20,10 @@
 
 #include <string_view>
 
+#include "app/qt/BoxRequest.h"
 #include "app/qt/ScopedResponder.h"
 
 namespace tw {
-
-enum class BoxKind { Message, Error };
-
-struct BoxRequest {
-  BoxKind kind;
-  QString caption;
-  QString text;
-};
 
 using ScopedBoxResponder = ScopedResponder<BoxRequest, void>;
 
@@ -38,5 +32,6 @@ void ShowModalBox(BoxKind kind, const QString &text);
 // The same for UTF-8 texts.
 void ShowMessage(std::string_view text);
 void ShowErrorBox(std::string_view text);
+void ShowWarningBox(std::string_view text);
 
 }  // namespace tw

@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUrl>
 
 #include <limits>
 #include <memory>
@@ -20,6 +24,7 @@
 #include "app/qt/ClippedText.h"
 #include "app/qt/FailureHandler.h"
 #include "app/FolderCaption.h"
+#include "app/FolderDrop.h"
 #include "app/qt/FolderPicker.h"
 #include "app/qt/InputDrop.h"
 #include "app/qt/LayoutFont.h"
@@ -30,21 +35,9 @@
 #include "app/qt/Unit2.h"
 #include "app/qt/Utf8.h"
 #include "app/WindowDesign.h"
-#include "fasta/RecordingHost.h"
+#include "recording/RecordingHost.h"
 
 namespace tw {
-
-// The unit's shared state.
-namespace {
-std::string SeqFolderValue;
-std::unique_ptr<StringList> SeqFileListValue;
-}  // namespace
-
-namespace unit1 {
-const std::string &SeqFolder() { return SeqFolderValue; }
-void SetSeqFolder(std::string folder) { SeqFolderValue = std::move(folder); }
-StringList *SeqFileList() { return SeqFileListValue.get(); }
-}  // namespace unit1
 
 namespace {
 
@@ -67,6 +60,8 @@ Control *Place(QWidget *client, const char *name, Args &&...args) {
   // of its own (the skin's) would not inherit the window's.
   control->setFont(LayoutFont(design.fontPixels, design.bold));
   control->setGeometry(design.box.left, design.box.top, design.box.width, design.box.height);
+  // A name for assistive technologies, where no label names the control.
+  if (!design.accessibleName.empty()) control->setAccessibleName(FromUtf8(design.accessibleName));
   return control;
 }
 
@@ -113,13 +108,18 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   CreateMenu();
   SetTabOrder();
   ApplySkin();
+  // Folders dropped anywhere on the window, the text fields included,
+  // which would otherwise take a drop as text.
+  setAcceptDrops(true);
+  Edit1->setAcceptDrops(false);
+  Memo1->setAcceptDrops(false);
 
   // During a run only the window system's requests get through; an
   // assistive technology's "press" is one of them, and would start a second
   // handler inside the run. EXIT is a close, which a run takes as such.
   const auto whenIdle = [this](void (TForm1::*handler)()) {
     return Handled([this, handler] {
-      if (!running_) (this->*handler)();
+      if (!runClose_.Running()) (this->*handler)();
     });
   };
   connect(Button1, &QPushButton::clicked, this, whenIdle(&TForm1::Button1Click));
@@ -161,11 +161,6 @@ void TForm1::CreateControls(QWidget *client) {
   // no "&", so the buddy brings no keyboard shortcut.
   Label1->setBuddy(Edit1);
 
-  // Names for assistive technologies, where no label names the control.
-  Label5->setAccessibleName(QStringLiteral("Sequence folder"));
-  pg->setAccessibleName(QStringLiteral("Progress"));
-  Memo1->setAccessibleName(QStringLiteral("Log"));
-
   CheckBox1 = Place<QCheckBox>(client, "CheckBox1", CaptionOf("CheckBox1"));
 }
 
@@ -203,12 +198,9 @@ void TForm1::ApplySkin() {
   SkinData1->Attach(this);
 }
 
-void TForm1::FormCreate() {
-  SeqFileListValue = std::make_unique<StringList>();
-  SeqFolderValue.clear();
-}
+void TForm1::FormCreate() { unit1::FormCreateState(); }
 
-void TForm1::FormClose() { SeqFileListValue.reset(); }
+void TForm1::FormClose() { unit1::FormCloseState(); }
 
 void TForm1::Button6Click() { close(); }
 
@@ -220,28 +212,30 @@ void TForm1::Refseq1Click() {
 void TForm1::Button1Click() {
   Edit1->clear();
   const std::optional<std::string> folder = PickFolder(kPickerTitle, this);
-  if (!folder) return;
-  unit1::SetSeqFolder(*folder);
-  Label5->setText(FromUtf8(FolderCaption(*folder)));
+  if (folder) ChooseFolder(*folder);
+}
+
+void TForm1::ChooseFolder(const std::string &folder) {
+  unit1::SetSeqFolder(folder);
+  Label5->setText(FromUtf8(FolderCaption(folder)));
   // For a screen reader, whole and without the display's line break.
-  Label5->setAccessibleDescription(FromUtf8(*folder));
+  Label5->setAccessibleDescription(FromUtf8(folder));
   // The box never grows: a path that does not fit is shown whole on hover.
-  Label5->setToolTip(TextClipped(*Label5) ? FromUtf8(*folder) : QString());
+  Label5->setToolTip(TextClipped(*Label5) ? FromUtf8(folder) : QString());
 }
 
 void TForm1::Button5Click() { RunRecorded(*this); }
 
 void TForm1::RunFasta() {
-  if (running_) return;
-  running_ = true;
-  RunHandler([this] { Button5Click(); });  // its boxes, a failure's included, dismissed
-  running_ = false;
-  if (closeRequested_) close();
+  if (runClose_.Running()) return;
+  // Its boxes, a failure's included, are dismissed when it returns.
+  const CloseDuringRun::RunEnd end =
+      runClose_.Run([this] { Button5Click(); }, [](std::string_view text) { ShowErrorBox(text); });
+  if (end.tell) ShowWarningBox(*end.tell);
+  if (end.close) close();
 }
 
-void TForm1::LoadfileList1(const StringList &names) {
-  if (StringList *list = unit1::SeqFileList()) *list = names;
-}
+void TForm1::LoadfileList1(const StringList &names) { unit1::FillSeqFileList(names); }
 
 std::string TForm1::ResultName() const { return ToUtf8(Edit1->text()); }
 
@@ -264,9 +258,12 @@ void TForm1::ShowMessage(std::string_view text, MessageKind) { ::tw::ShowMessage
 // run is dropped (InputDrop.h), so that nothing clicked or typed then acts
 // once the run has ended.
 bool TForm1::StopRequested() {
+  return runClose_.StopRequested([this] { TakeTurn(); });
+}
+
+void TForm1::TakeTurn() {
   const InputDrop dropped;
   QCoreApplication::processEvents();
-  return closeRequested_;
 }
 
 void TForm1::showEvent(QShowEvent *event) {
@@ -292,10 +289,42 @@ void TForm1::RestoreFocus() {
   if (lost && lastFocus_ != nullptr) lastFocus_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+namespace {
+
+// The folder a drop would choose, or nothing; never during a run or while a
+// modal window is open.
+std::optional<std::string> FolderOf(const QDropEvent &event, bool running) {
+  if (running || QApplication::activeModalWidget() != nullptr) return std::nullopt;
+  std::vector<std::string> items;
+  for (const QUrl &url : event.mimeData()->urls())
+    items.push_back(url.isLocalFile() ? ToUtf8(url.toLocalFile()) : std::string());
+  return DroppedFolder(items,
+                       [](const std::string &path) { return QFileInfo(FromUtf8(path)).isDir(); });
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent *event) {
+  if (FolderOf(*event, runClose_.Running())) event->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent *event) {
+  if (FolderOf(*event, runClose_.Running())) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent *event) {
+  const std::optional<std::string> folder = FolderOf(*event, runClose_.Running());
+  if (!folder) return;
+  event->acceptProposedAction();
+  RunHandler([&] {
+    Edit1->clear();
+    ChooseFolder(*folder);
+  });
+}
+
 void TForm1::closeEvent(QCloseEvent *event) {
-  if (running_) {
+  if (!runClose_.AskClose()) {
     // The run ends at its next safe point; RunFasta closes the window then.
-    closeRequested_ = true;
     event->ignore();
     return;
   }

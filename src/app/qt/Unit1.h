@@ -23,16 +23,25 @@
 // window manager's pings, its close requests, the session's end), while
 // the user's input is dropped (InputDrop.h). A close asked during the run
 // (the close box, Alt+F4, the window manager, logging out) is kept; the run
-// ends at its next safe point as a failure would, silently (an existing
-// result kept, or the clean-up stopped after the file in hand), and the
-// window then closes and the program ends, without a question.
+// ends at its next safe point and the window then closes and the program
+// ends, without a question; a close that stopped the clean-up is told
+// first, in a warning box, with how many .seq files were kept
+// (app/CloseDuringRun.h, the rule both windows follow). The run asks at
+// every 256 KiB it reads; the window takes its turn at most once in each
+// turn interval.
 //
 // For assistive technologies the result name is labelled "Result Name" (by
 // Label1, its buddy), and the log, the progress bar and the folder display
 // carry names of their own.
 //
+// A folder dropped from the file manager onto the window is chosen as one
+// confirmed in LOAD...'s picker is: the result name emptied, SeqFolder set
+// and the folder shown; a file, several items or anything else dropped
+// changes nothing (app/FolderDrop.h), and so does a drop during a run.
+//
 // The unit's shared state is no part of the window: SeqFolder, the chosen
-// folder, and SeqFileList, the names the last build run listed (below).
+// folder, and SeqFileList, the names the last build run listed
+// (app/UnitState.h).
 #pragma once
 
 #include <QMainWindow>
@@ -41,6 +50,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/CloseDuringRun.h"
+#include "app/UnitState.h"
 #include "app/qt/Button.h"
 #include "fasta/BuildRun.h"
 #include "fasta/FileList.h"
@@ -57,14 +68,6 @@ namespace tw {
 
 class TProgressBar;
 class TSkinData;
-
-// The unit's shared state. SeqFolder is empty until a folder is confirmed;
-// SeqFileList exists from FormCreate to FormClose (null outside that time).
-namespace unit1 {
-const std::string &SeqFolder();
-void SetSeqFolder(std::string folder);
-StringList *SeqFileList();
-}  // namespace unit1
 
 inline constexpr std::string_view kPickerTitle = "Please select the folder";
 
@@ -113,9 +116,16 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   QScrollArea *ClientScroller() const { return scroller_; }
 
  protected:
+  // One turn of the window system during a run, the user's input dropped.
+  void TakeTurn();
+  bool CloseAsked() const { return runClose_.CloseAsked(); }
+
   void showEvent(QShowEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
   void changeEvent(QEvent *event) override;
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
 
  private:
   void CreateControls(QWidget *client);
@@ -125,6 +135,8 @@ class TForm1 : public QMainWindow, public BuildRunHost {
 
   // FASTA pressed: the run, then the close asked during it.
   void RunFasta();
+  // A folder confirmed in the picker or dropped: SeqFolder and its display.
+  void ChooseFolder(const std::string &folder);
 
   void KeepFocus(QWidget *now);
   void RestoreFocus();
@@ -133,8 +145,7 @@ class TForm1 : public QMainWindow, public BuildRunHost {
   QPointer<QWidget> lastFocus_;  // the control that had the focus last
   QMetaObject::Connection focusWatch_;
   bool shown_ = false;
-  bool running_ = false;
-  bool closeRequested_ = false;  // during the run
+  CloseDuringRun runClose_;
 };
 
 }  // namespace tw

@@ -2,7 +2,7 @@
 
 #include "app/ProgramTitle.h"
 #include "app/win32/Win32.h"
-#include "platform/win32/Wide.h"
+#include "platform/Utf16.h"
 
 namespace tw::win32 {
 namespace {
@@ -37,5 +37,7 @@ std::string ApplicationTitle() {
 void ShowMessageBox(std::string_view text) { Show(text, 0); }
 
 void ShowErrorBox(std::string_view text) { Show(text, MB_ICONSTOP); }
+
+void ShowWarningBox(std::string_view text) { Show(text, MB_ICONWARNING); }
 
 }  // namespace tw::win32

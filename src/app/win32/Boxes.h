@@ -5,6 +5,7 @@
 //
 //   ShowMessageBox("Done!!!")            no icon
 //   ShowErrorBox("File access denied.")  the stop icon
+//   ShowWarningBox("The clean-up ...")   the warning icon
 //
 // Each returns once the box has been dismissed.
 #pragma once
@@ -18,5 +19,6 @@ std::string ApplicationTitle();
 
 void ShowMessageBox(std::string_view text);
 void ShowErrorBox(std::string_view text);
+void ShowWarningBox(std::string_view text);
 
 }  // namespace tw::win32

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win32/Wide.h"
+#include "platform/Utf16.h"
 
 namespace tw::win32 {
 namespace {

@@ -1,25 +1,58 @@
 #include "app/win32/Layout.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "platform/win32/Wide.h"
+#include "platform/Utf16.h"
 
 namespace tw::win32 {
+namespace {
 
-UINT DpiOf(HWND window) {
-  const UINT dpi = window != nullptr ? GetDpiForWindow(window) : GetDpiForSystem();
-  return dpi != 0 ? dpi : kDesignDpi;
+// A negative height asks for the character height, without the internal
+// leading.
+HFONT MakeFont(std::string_view face, int characterHeight, bool bold) {
+  return CreateFontW(-characterHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, Widen(face).c_str());
+}
+
+}  // namespace
+
+FontMetrics MeasureFont(HFONT font) {
+  FontMetrics measured;
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return measured;
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICW metrics{};
+  if (GetTextMetricsW(screen, &metrics)) {
+    measured.height = metrics.tmHeight;
+    measured.characterHeight = metrics.tmHeight - metrics.tmInternalLeading;
+  }
+  wchar_t face[LF_FACESIZE] = {};
+  const int got = GetTextFaceW(screen, LF_FACESIZE, face);
+  if (got > 0) measured.face = Narrow(std::wstring_view(face, static_cast<std::size_t>(got - 1)));
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  return measured;
 }
 
 Layout::Layout(UINT dpi) : dpi_(dpi), textHeight_(kDesignTextHeight) {
-  HDC screen = GetDC(nullptr);
-  if (screen != nullptr) {
-    HGDIOBJ old = SelectObject(screen, Font(kMainWindow.fontPixels));
-    TEXTMETRICW metrics{};
-    if (GetTextMetricsW(screen, &metrics) && metrics.tmHeight > 0) textHeight_ = metrics.tmHeight;
-    SelectObject(screen, old);
-    ReleaseDC(nullptr, screen);
+  // One face for every text of the windows: "MS Sans Serif" where it has
+  // each height the design asks for at this resolution, its scalable face
+  // where it lacks one.
+  for (const WindowDesign *window : {&kMainWindow, &kAboutWindow}) {
+    std::vector<std::pair<int, bool>> fonts = {{window->fontPixels, false}};
+    for (const ControlDesign &control : window->controls)
+      fonts.emplace_back(control.fontPixels, control.bold);
+    for (const auto &[pixels, bold] : fonts) {
+      const int height = MulDiv(pixels, static_cast<int>(dpi_), kDesignDpi);
+      HFONT font = MakeFont(kLayoutFontFace, height, bold);
+      if (MeasureFont(font).characterHeight != height) face_ = kScalableFontFace;
+      DeleteObject(font);
+    }
   }
+  const int height = MeasureFont(Font(kMainWindow.fontPixels)).height;
+  if (height > 0) textHeight_ = height;
 }
 
 Layout::~Layout() {
@@ -35,12 +68,7 @@ RECT Layout::Box(const DesignBox &box) const {
 HFONT Layout::Font(int pixels, bool bold) {
   HFONT &font = fonts_[{pixels, bold}];
   if (font == nullptr) {
-    // A negative height is the character height, without internal leading.
-    const int height = -MulDiv(pixels, static_cast<int>(dpi_), kDesignDpi);
-    font = CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                       Widen(kLayoutFontFace).c_str());
+    font = MakeFont(face_, MulDiv(pixels, static_cast<int>(dpi_), kDesignDpi), bold);
   }
   return font;
 }
@@ -48,7 +76,7 @@ HFONT Layout::Font(int pixels, bool bold) {
 RECT Layout::CentredWindow(const WindowDesign &design, DWORD style, DWORD exStyle, bool menu,
                            HWND where) const {
   RECT outer{0, 0, Scaled(design.clientWidth), Scaled(design.clientHeight)};
-  AdjustWindowRectExForDpi(&outer, style, menu, exStyle, dpi_);
+  AdjustForDpi(outer, style, menu, exStyle, dpi_);
   const int width = outer.right - outer.left;
   const int height = outer.bottom - outer.top;
   MONITORINFO monitor{};

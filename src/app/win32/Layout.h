@@ -7,15 +7,34 @@
 //   Layout(144)   text height 19 => Box({19, 8, 84, 55}) = {28, 12, 123, 80}
 //
 // It owns the fonts it makes (one for each size and weight asked for).
+// "MS Sans Serif" is a bitmap font of a few sizes; where it has no bitmap
+// for one of the heights the design asks for at the screen's resolution
+// (at 144 dpi it has none for 11, 13 or 16 px scaled), every text takes
+// its scalable face, "Microsoft Sans Serif", so that the texts keep their
+// proportions and one face.
 #pragma once
 
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/WindowDesign.h"
+#include "app/win32/Dpi.h"
 #include "app/win32/Win32.h"
 
 namespace tw::win32 {
+
+inline constexpr std::string_view kScalableFontFace = "Microsoft Sans Serif";
+
+// A font as the screen draws it: its text height, its character height
+// (without the internal leading) and the face the system gave.
+struct FontMetrics {
+  int height = 0;
+  int characterHeight = 0;
+  std::string face;
+};
+FontMetrics MeasureFont(HFONT font);
 
 class Layout {
  public:
@@ -40,11 +59,8 @@ class Layout {
  private:
   UINT dpi_;
   int textHeight_;
+  std::string_view face_ = kLayoutFontFace;
   std::map<std::pair<int, bool>, HFONT> fonts_;
 };
-
-// The resolution a window is shown at (its monitor's, the program being
-// aware of each monitor's).
-UINT DpiOf(HWND window);
 
 }  // namespace tw::win32

@@ -4,6 +4,7 @@
 
 #include "app/HandlerRule.h"
 #include "app/win32/Boxes.h"
+#include "app/win32/Dpi.h"
 #include "app/win32/Unit1.h"
 #include "app/win32/Unit2.h"
 #include "platform/Termination.h"
@@ -13,7 +14,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   tw::InstallTerminationCleanup();
   // The manifest makes the program aware of each monitor's resolution;
   // this asks for it where the manifest is not read.
-  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  BecomeDpiAware();
   // The shell's folder picker needs COM on the thread.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};

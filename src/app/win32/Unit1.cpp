@@ -1,17 +1,19 @@
 #include "app/win32/Unit1.h"
 
-#include <new>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "app/FolderCaption.h"
+#include "app/FolderDrop.h"
 #include "app/HandlerRule.h"
-#include "app/WindowDesign.h"
+#include "app/UnitState.h"
 #include "app/win32/Boxes.h"
+#include "app/win32/DesignLabel.h"
 #include "app/win32/FolderPicker.h"
 #include "app/win32/Unit2.h"
-#include "fasta/RecordingHost.h"
-#include "platform/win32/Wide.h"
+#include "platform/Utf16.h"
+#include "recording/RecordingHost.h"
 
 namespace tw::win32 {
 namespace {
@@ -30,7 +32,7 @@ ControlClass ClassOf(const ControlDesign &design) {
     case ControlKind::Label:
       // A folder label wraps and centres its lines vertically, which a
       // static control does not do by itself: the window draws it.
-      return {L"STATIC", design.centredVertically ? DWORD{SS_OWNERDRAW}
+      return {L"STATIC", design.centredVertically ? kDesignLabelStyle
                                                   : DWORD{SS_LEFTNOWORDWRAP | SS_NOPREFIX},
               0};
     case ControlKind::Button:
@@ -48,32 +50,32 @@ ControlClass ClassOf(const ControlDesign &design) {
   return {L"STATIC", 0, 0};
 }
 
-int IdOf(const ControlDesign &design) {
-  return kMainFirstId + static_cast<int>(&design - kMainWindow.controls.data());
+MainControl::Index IndexOf(const ControlDesign &design) {
+  return static_cast<MainControl::Index>(&design - kMainWindow.controls.data());
 }
 
-// The keyboard's and the mouse's messages, which a window busy with a run
-// does not take.
-bool IsInput(UINT message) {
-  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) ||
-         message == WM_NCMOUSEHOVER || message == WM_NCMOUSELEAVE;
-}
+int IdOf(const ControlDesign &design) { return kMainFirstId + static_cast<int>(IndexOf(design)); }
 
-// Alt+F4 and the close box: input, but the user's wish to close the window,
-// which a run in progress takes as a request to stop.
+// Alt+F4: the user's wish to close the window, from the keyboard, whose
+// keys go to the control that has the focus.
 bool AsksToClose(const MSG &message) {
-  return (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4) ||
-         (message.message == WM_NCLBUTTONDOWN && message.wParam == HTCLOSE);
+  return message.message == WM_SYSKEYDOWN && message.wParam == VK_F4;
 }
 
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
+// The user's input that a window busy with a run drops: the keyboard's
+// (Alt+F4 is taken as a close before), the mouse's on the controls, in the
+// client area and on the menu bar. The frame and the title bar take
+// theirs: the window can be moved, sized, minimised, maximised and closed.
+bool DroppedDuringRun(const MSG &message, HWND window) {
+  const UINT m = message.message;
+  if (m >= WM_KEYFIRST && m <= WM_KEYLAST) return true;
+  if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) return true;
+  const bool frame = (m >= WM_NCMOUSEMOVE && m <= WM_NCXBUTTONDBLCLK) || m == WM_NCMOUSEHOVER ||
+                     m == WM_NCMOUSELEAVE;
+  return frame && (message.hwnd != window || message.wParam == HTMENU);
 }
+
+void ShowError(std::string_view text) { ShowErrorBox(text); }
 
 // Sets a flag for as long as it lives.
 class Flagged {
@@ -89,64 +91,48 @@ class Flagged {
 
 }  // namespace
 
-void TForm1::Register(HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Proc;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                      GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), 0));
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kMainClass;
-  RegisterClassExW(&windowClass);
-}
-
 TForm1::TForm1() {
   HMENU menu = CreateMenu();
   AppendMenuW(menu, MF_STRING, kAboutCommand, Widen(kMainWindow.menuItem).c_str());
-  window_ = CreateWindowExW(kExStyle, kMainClass, Widen(kMainWindow.caption).c_str(), kStyle,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, menu,
-                            GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) {
+  try {
+    Create(kExStyle, kMainWindow.caption, kStyle, nullptr, menu);
+  } catch (...) {
     DestroyMenu(menu);
-    throw std::bad_alloc();
+    throw;
   }
   CreateControls();
   Lay(DpiOf(window_));
+  DragAcceptFiles(window_, TRUE);
   FormCreate();
 }
 
-TForm1::~TForm1() {
-  if (window_ != nullptr) DestroyWindow(window_);
-}
-
 void TForm1::CreateControls() {
-  // Tab visits the tab stops in the order they were made.
-  std::vector<const ControlDesign *> order = TabOrder(kMainWindow);
-  for (const ControlDesign &design : kMainWindow.controls)
-    if (!design.tabStop) order.push_back(&design);
-  for (const ControlDesign *design : order) {
-    const ControlClass kind = ClassOf(*design);
-    HWND control = CreateWindowExW(
-        kind.exStyle, kind.name, Widen(design->caption).c_str(), WS_CHILD | WS_VISIBLE | kind.style,
-        0, 0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(*design))),
-        GetModuleHandleW(nullptr), nullptr);
-    if (control == nullptr) throw std::bad_alloc();
-    controls_[design->name] = control;
+  // In the design's order of declaration, which is the window order: Tab
+  // visits the tab stops in it, which is the design's tab order, and
+  // Windows's accessibility names a field by the label just before it.
+  // A field no label names gets one, hidden, with its accessible name.
+  for (const ControlDesign &design : kMainWindow.controls) {
+    if (!design.accessibleName.empty() && design.kind != ControlKind::Label) {
+      MakeWindow(0, L"STATIC", design.accessibleName, WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0,
+                 0, window_,
+                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMainNameFirstId + IndexOf(design))),
+                 nullptr);
+    }
+    const ControlClass kind = ClassOf(design);
+    controls_[IndexOf(design)] = MakeWindow(
+        kind.exStyle, kind.name, design.caption, WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IdOf(design))), nullptr);
   }
   // The text fields hold as much as the system lets them.
-  SendMessageW(Control("Edit1"), EM_SETLIMITTEXT, 0, 0);
-  SendMessageW(Control("Memo1"), EM_SETLIMITTEXT, 0, 0);
+  SendMessageW(Control(MainControl::Edit1), EM_SETLIMITTEXT, 0, 0);
+  SendMessageW(Control(MainControl::Memo1), EM_SETLIMITTEXT, 0, 0);
 }
 
 void TForm1::Lay(UINT dpi) {
   auto layout = std::make_unique<Layout>(dpi);
   for (const ControlDesign &design : kMainWindow.controls) {
     const RECT box = layout->Box(design.box);
-    HWND control = Control(design.name);
+    HWND control = Control(IndexOf(design));
     SetWindowPos(control, nullptr, box.left - scrolled_.x, box.top - scrolled_.y,
                  box.right - box.left, box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessageW(control, WM_SETFONT,
@@ -208,8 +194,6 @@ void TForm1::ScrollTo(POINT position) {
                  SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
 }
 
-HWND TForm1::Control(std::string_view name) const { return controls_.find(name)->second; }
-
 void TForm1::Show(int showCommand) {
   const RECT outer = layout_->CentredWindow(kMainWindow, kStyle, kExStyle, true, window_);
   SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
@@ -220,12 +204,13 @@ void TForm1::Show(int showCommand) {
 
 bool TForm1::PreTranslate(const MSG &message) {
   if (message.message != WM_KEYDOWN) return false;
-  if (message.wParam == VK_TAB && message.hwnd == Control("Memo1")) {
+  if (message.wParam == VK_TAB && message.hwnd == Control(MainControl::Memo1)) {
     SendMessageW(window_, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) != 0, FALSE);
     return true;
   }
   if (message.wParam == VK_RETURN) {
-    for (const char *button : {"Button1", "Button5", "Button6"}) {
+    for (const MainControl::Index button :
+         {MainControl::Button1, MainControl::Button5, MainControl::Button6}) {
       if (message.hwnd == Control(button)) {
         SendMessageW(message.hwnd, BM_CLICK, 0, 0);
         return true;
@@ -236,33 +221,46 @@ bool TForm1::PreTranslate(const MSG &message) {
 }
 
 void TForm1::Run(void (TForm1::*handler)()) {
+  Run([this, handler] { (this->*handler)(); });
+}
+
+void TForm1::Run(const std::function<void()> &handler) {
   if (busy_) return;  // a modal window's loop does not start a second handler
+  const Flagged busy(busy_);
+  RunHandled(handler, ShowError);
+}
+
+void TForm1::RunFasta() {
+  if (busy_) return;
+  CloseDuringRun::RunEnd end;
   {
     const Flagged busy(busy_);
-    RunHandled([this, handler] { (this->*handler)(); },
-               [](std::string_view text) { ShowErrorBox(text); });
+    end = runClose_.Run([this] { Button5Click(); }, ShowError);
+    if (end.tell) ShowWarningBox(*end.tell);
   }
-  // A close asked for during a run, however the run ended.
-  if (closeAsked_) {
-    closeAsked_ = false;
-    PostMessageW(window_, WM_CLOSE, 0, 0);
-  }
+  if (end.close) PostMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+HWND TForm1::LastFocus() const {
+  return lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control(MainControl::Button1);
 }
 
 void TForm1::Command(int id) {
-  if (id == IdOf(*FindControl(kMainWindow, "Button1"))) Run(&TForm1::Button1Click);
-  if (id == IdOf(*FindControl(kMainWindow, "Button5"))) Run(&TForm1::Button5Click);
-  if (id == IdOf(*FindControl(kMainWindow, "Button6"))) Run(&TForm1::Button6Click);
+  const auto is = [id](MainControl::Index button) {
+    return id == IdOf(kMainWindow.controls[button]);
+  };
+  if (is(MainControl::Button1)) Run(&TForm1::Button1Click);
+  if (is(MainControl::Button5)) RunFasta();
+  if (is(MainControl::Button6)) Run(&TForm1::Button6Click);
 }
 
 void TForm1::FormCreate() {
-  seqFileList_ = std::make_unique<StringList>();
-  seqFolder_.clear();
+  unit1::FormCreateState();
   RecordLine("FormCreate");
 }
 
 void TForm1::FormClose() {
-  seqFileList_.reset();
+  unit1::FormCloseState();
   RecordLine("FormClose");
 }
 
@@ -274,42 +272,65 @@ void TForm1::Refseq1Click() {
 }
 
 void TForm1::Button1Click() {
-  SetWindowTextW(Control("Edit1"), L"");
+  SetWindowTextW(Control(MainControl::Edit1), L"");
   const std::optional<std::string> folder = PickFolder(kPickerTitle, window_);
   RecordLine(folder ? "PickFolder " + Quoted(*folder) : std::string("PickFolder cancelled"));
+  if (folder) ChooseFolder(*folder);
+}
+
+void TForm1::ChooseFolder(const std::string &folder) {
+  unit1::SetSeqFolder(folder);
+  SetWindowTextW(Control(MainControl::Label5), Widen(FolderCaption(folder)).c_str());
+  InvalidateRect(Control(MainControl::Label5), nullptr, TRUE);
+}
+
+void TForm1::DropFiles(HDROP drop) {
+  std::vector<std::string> items;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    items.push_back(Narrow(path));
+  }
+  DragFinish(drop);
+  // Not during a handler: a run, or a modal window over this one.
+  if (busy_) return;
+  const std::optional<std::string> folder = DroppedFolder(items, [](const std::string &path) {
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  });
+  RecordLine(folder ? "DropFolder " + Quoted(*folder) : std::string("DropFolder none"));
   if (!folder) return;
-  seqFolder_ = *folder;
-  SetWindowTextW(Control("Label5"), Widen(FolderCaption(*folder)).c_str());
-  InvalidateRect(Control("Label5"), nullptr, TRUE);
+  Run([this, &folder] {
+    SetWindowTextW(Control(MainControl::Edit1), L"");
+    ChooseFolder(*folder);
+  });
 }
 
-void TForm1::Button5Click() {
-  const Flagged running(running_);
-  RunRecorded(*this);
-}
+void TForm1::Button5Click() { RunRecorded(*this); }
 
-void TForm1::LoadfileList1(const StringList &names) {
-  if (seqFileList_ != nullptr) *seqFileList_ = names;
-}
+void TForm1::LoadfileList1(const StringList &names) { unit1::FillSeqFileList(names); }
 
-std::string TForm1::ResultName() const { return Narrow(TextOf(Control("Edit1"))); }
+std::string TForm1::ResultName() const { return Narrow(WindowText(Control(MainControl::Edit1))); }
 
 bool TForm1::DeleteOption() const {
-  return SendMessageW(Control("CheckBox1"), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(Control(MainControl::CheckBox1), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+std::string TForm1::SeqFolder() const { return unit1::SeqFolder(); }
+
 void TForm1::ShowProgress(const ProgressRange &progress) {
-  HWND bar = Control("pg");
+  HWND bar = Control(MainControl::pg);
   SendMessageW(bar, PBM_SETRANGE32, static_cast<WPARAM>(progress.Min()),
                static_cast<LPARAM>(progress.Max()));
   SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(progress.Position()), 0);
   UpdateWindow(bar);
 }
 
-void TForm1::ClearLog() { SetWindowTextW(Control("Memo1"), L""); }
+void TForm1::ClearLog() { SetWindowTextW(Control(MainControl::Memo1), L""); }
 
 void TForm1::AppendLog(std::string_view line) {
-  HWND memo = Control("Memo1");
+  HWND memo = Control(MainControl::Memo1);
   const int end = GetWindowTextLengthW(memo);
   const std::wstring text = (end > 0 ? L"\r\n" : L"") + Widen(line);
   SendMessageW(memo, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
@@ -320,49 +341,23 @@ void TForm1::AppendLog(std::string_view line) {
 void TForm1::ShowMessage(std::string_view text, MessageKind) { ShowMessageBox(text); }
 
 bool TForm1::StopRequested() {
+  return runClose_.StopRequested([this] { TakeTurn(); });
+}
+
+void TForm1::TakeTurn() {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));
-      closeAsked_ = true;
-      break;
+      runClose_.AskClose();
+      return;
     }
-    if (!IsInput(message.message)) {
+    if (AsksToClose(message)) {
+      runClose_.AskClose();
+    } else if (!DroppedDuringRun(message, window_)) {
       DispatchMessageW(&message);
-    } else if (AsksToClose(message)) {
-      closeAsked_ = true;
     }
   }
-  if (closeAsked_) RecordLine("CloseDuringRun");
-  return closeAsked_;
-}
-
-void TForm1::DrawLabel(const DRAWITEMSTRUCT &item) {
-  const std::wstring text = TextOf(item.hwndItem);
-  const ControlDesign *design = nullptr;
-  for (const ControlDesign &control : kMainWindow.controls)
-    if (IdOf(control) == static_cast<int>(item.CtlID)) design = &control;
-  if (design == nullptr) return;
-  HDC dc = item.hDC;
-  FillRect(dc, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
-  HGDIOBJ old = SelectObject(dc, layout_->Font(design->fontPixels, design->bold));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  constexpr UINT kFormat = DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL;
-  RECT measured = item.rcItem;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, kFormat | DT_CALCRECT);
-  RECT box = item.rcItem;
-  const LONG spare = (box.bottom - box.top) - (measured.bottom - measured.top);
-  if (spare > 0) box.top += spare / 2;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, kFormat);
-  SelectObject(dc, old);
-}
-
-LRESULT CALLBACK TForm1::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto *form = WindowOwner<TForm1>(window, message, lParam);
-  if (form == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCCREATE) form->window_ = window;
-  return form->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -380,7 +375,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                               : GetNextDlgTabItem(window_, GetFocus(), wParam != 0);
       if (next == nullptr) return 0;
       SetFocus(next);
-      if (next == Control("Edit1") || next == Control("Memo1"))
+      if (next == Control(MainControl::Edit1) || next == Control(MainControl::Memo1))
         SendMessageW(next, EM_SETSEL, 0, -1);
       return 0;
     }
@@ -389,17 +384,16 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         HWND focus = GetFocus();
         if (focus != nullptr && IsChild(window_, focus)) lastFocus_ = focus;
       } else if (HIWORD(wParam) == 0) {
-        SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("Button1"));
+        SetFocus(LastFocus());
       }
       return 0;
     case WM_SETFOCUS:
-      SetFocus(lastFocus_ != nullptr && IsWindow(lastFocus_) ? lastFocus_ : Control("Button1"));
+      SetFocus(LastFocus());
       return 0;
-    case WM_DRAWITEM: {
-      const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-      if (item.CtlType == ODT_STATIC) DrawLabel(item);
+    case WM_DRAWITEM:
+      DrawDesignLabel(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam), kMainWindow, kMainFirstId,
+                      *layout_);
       return TRUE;
-    }
     case WM_SIZE:
       if (layout_ != nullptr) UpdateScrollBars();
       return 0;
@@ -416,33 +410,26 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const auto &suggested = *reinterpret_cast<const RECT *>(lParam);
       RECT outer{0, 0, layout_->Scaled(kMainWindow.clientWidth),
                  layout_->Scaled(kMainWindow.clientHeight)};
-      AdjustWindowRectExForDpi(&outer, kStyle, TRUE, kExStyle, HIWORD(wParam));
+      AdjustForDpi(outer, kStyle, true, kExStyle, HIWORD(wParam));
       SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
                    outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_DROPFILES:
+      DropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
     case WM_CLOSE:
       // EXIT, the close box, the system menu, Alt+F4. During a run the run
       // is asked to stop, and the window closes once it has.
-      if (running_) {
-        closeAsked_ = true;
-        return 0;
-      }
-      if (busy_) return 0;
+      if (!runClose_.AskClose() || busy_) return 0;
       Run(&TForm1::FormClose);
       DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
-    case WM_NCDESTROY: {
-      HWND window = window_;
-      window_ = nullptr;
-      SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      return DefWindowProcW(window, message, wParam, lParam);
-    }
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      return Default(message, wParam, lParam);
   }
 }
 

@@ -1,10 +1,8 @@
 #include "app/win32/Unit2.h"
 
-#include <new>
-
 #include "app/WindowDesign.h"
-#include "fasta/RecordingHost.h"
-#include "platform/win32/Wide.h"
+#include "app/win32/DesignLabel.h"
+#include "recording/RecordingHost.h"
 
 namespace tw::win32 {
 namespace {
@@ -15,40 +13,24 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 
 Tfrmabout *frmabout = nullptr;
 
-void Tfrmabout::Register(HINSTANCE instance) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Proc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kAboutClass;
-  RegisterClassExW(&windowClass);
-}
-
 Tfrmabout::Tfrmabout(HWND owner) : owner_(owner) { frmabout = this; }
 
 Tfrmabout::~Tfrmabout() {
-  if (window_ != nullptr) DestroyWindow(window_);
   if (frmabout == this) frmabout = nullptr;
 }
 
-void Tfrmabout::Create() {
-  window_ = CreateWindowExW(0, kAboutClass, Widen(kAboutWindow.caption).c_str(), kStyle,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner_, nullptr,
-                            GetModuleHandleW(nullptr), this);
-  if (window_ == nullptr) throw std::bad_alloc();
+void Tfrmabout::Make() {
+  Create(0, kAboutWindow.caption, kStyle, owner_, nullptr);
   layout_ = std::make_unique<Layout>(DpiOf(window_));
   int id = kAboutFirstId;
   for (const ControlDesign &label : kAboutWindow.controls) {
     const RECT box = layout_->Box(label.box);
-    HWND control = CreateWindowExW(
-        0, L"STATIC", Widen(label.caption).c_str(),
-        WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, box.left, box.top,
-        box.right - box.left, box.bottom - box.top, window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(control, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(layout_->Font(label.fontPixels, label.bold)), FALSE);
+    // Drawn by the dialog (DesignLabel.h), so that the blank that ends
+    // "Thank You For " wraps no word off the line.
+    MakeWindow(0, L"STATIC", label.caption,
+               WS_CHILD | WS_VISIBLE | kDesignLabelStyle | SS_NOTIFY, box.left, box.top,
+               box.right - box.left, box.bottom - box.top, window_,
+               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), nullptr);
   }
   const RECT outer = layout_->CentredWindow(kAboutWindow, kStyle, 0, false, owner_);
   SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
@@ -56,7 +38,7 @@ void Tfrmabout::Create() {
 }
 
 void Tfrmabout::ShowModal() {
-  Create();
+  Make();
   RecordLine("About open");
   EnableWindow(owner_, FALSE);
   ShowWindow(window_, SW_SHOWNORMAL);
@@ -72,7 +54,6 @@ void Tfrmabout::ShowModal() {
   }
   EnableWindow(owner_, TRUE);
   DestroyWindow(window_);
-  window_ = nullptr;
   RecordLine("About closed");
 }
 
@@ -82,14 +63,7 @@ void Tfrmabout::FormClick() { FormClose(); }
 
 void Tfrmabout::Label1Click() { FormClose(); }
 
-LRESULT CALLBACK Tfrmabout::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto *dialog = WindowOwner<Tfrmabout>(window, message, lParam);
-  if (dialog == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  if (message == WM_NCCREATE) dialog->window_ = window;
-  return dialog->Handle(message, wParam, lParam);
-}
-
-LRESULT Tfrmabout::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Tfrmabout::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE:  // the close box, the system menu, Alt+F4
       FormClose();
@@ -111,11 +85,12 @@ LRESULT Tfrmabout::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (pressed && PtInRect(&client, at)) FormClick();
       return 0;
     }
-    case WM_CTLCOLORSTATIC:
-      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DRAWITEM:
+      DrawDesignLabel(*reinterpret_cast<const DRAWITEMSTRUCT *>(lParam), kAboutWindow,
+                      kAboutFirstId, *layout_);
+      return TRUE;
     default:
-      return DefWindowProcW(window_, message, wParam, lParam);
+      return Default(message, wParam, lParam);
   }
 }
 

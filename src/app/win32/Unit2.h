@@ -14,22 +14,20 @@
 
 #include <memory>
 
+#include "app/win32/BaseWindow.h"
 #include "app/win32/Layout.h"
 #include "app/win32/Win32.h"
 
 namespace tw::win32 {
 
-inline constexpr wchar_t kAboutClass[] = L"Tfrmabout";
 inline constexpr int kAboutFirstId = 200;  // Label1; Label2 is the next
 
-class Tfrmabout {
+class Tfrmabout final : public BaseWindow<Tfrmabout> {
  public:
-  static void Register(HINSTANCE instance);
+  static constexpr wchar_t kClassName[] = L"Tfrmabout";
 
   explicit Tfrmabout(HWND owner);
   ~Tfrmabout();
-  Tfrmabout(const Tfrmabout &) = delete;
-  Tfrmabout &operator=(const Tfrmabout &) = delete;
 
   void ShowModal();
 
@@ -37,13 +35,12 @@ class Tfrmabout {
   void FormClick();
   void Label1Click();
 
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void Create();
+  void Make();
 
   HWND owner_;
-  HWND window_ = nullptr;
   std::unique_ptr<Layout> layout_;
   bool closed_ = false;
   bool pressed_ = false;

@@ -1,11 +1,7 @@
-// Texts and paths at the Windows boundary. Inside the system texts are
-// UTF-8; the wide-character API takes UTF-16. Names that are not valid
-// UTF-16 (a lone surrogate, which NTFS allows) are carried as WTF-8 (the
-// surrogate encoded like any code point), so every name the system lists
+// Paths at the Windows boundary, in UTF-16 (Widen and Narrow, the texts'
+// conversion, are public: platform/Utf16.h). Every name the system lists
 // can be opened again by the text it was given as.
 //
-//   Widen("Läufe")                 => L"Läufe"
-//   Narrow(Widen(text))            => text, for every name Windows can hold
 //   LongPath("C:\\plate")          => L"C:\\plate"           (the full path)
 //   LongPath(<300 characters>)     => L"\\\\?\\C:\\...", past MAX_PATH
 //   ChildPath(L"\\\\?\\C:\\plate", "a.seq") => L"\\\\?\\C:\\plate\\a.seq"
@@ -15,12 +11,10 @@
 #include <string_view>
 
 #include "platform/Status.h"
+#include "platform/Utf16.h"
 #include "platform/win32/Windows.h"
 
 namespace tw::win32 {
-
-std::wstring Widen(std::string_view utf8);
-std::string Narrow(std::wstring_view wide);
 
 // The full path (GetFullPathNameW: relative paths from the working folder,
 // "." and ".." and doubled separators folded, no link resolved), with the

@@ -1,9 +1,13 @@
-// LOAD...: the folder picker, SeqFolder and the folder display.
+// LOAD...: the folder picker, SeqFolder and the folder display; a folder
+// dropped onto the window.
 #include <QApplication>
+#include <QDropEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -223,6 +227,56 @@ TEST(FolderChoice, ThePickerKeepsNothingBetweenRuns) {
     EXPECT_TRUE(visit.Acted());
   }
   EXPECT_EQ(test::FilesBelow(home), before) << "a file in the home folder written or added";
+}
+
+// A drop from the file manager, as Qt delivers it to the window: the one
+// folder dropped is chosen as LOAD...'s picker chooses one, the result
+// name emptied; a file, two folders, something that is no local path, and
+// any drop during a run change nothing. The text fields take no drop of
+// their own, so a drop on them reaches the window.
+TEST(FolderChoice, AFolderDroppedOntoTheWindowIsChosen) {
+  test::TempDir dir;
+  dir.Write("plate/a.seq", "A");
+  dir.Write("other/b.seq", "C");
+  const std::string plate = dir / "plate";
+  const QUrl folder = QUrl::fromLocalFile(FromUtf8(plate));
+  const struct {
+    const char *what;
+    QList<QUrl> urls;
+    bool chosen;
+  } drops[] = {
+      {"a folder", {folder}, true},
+      {"a folder, its path ending in a separator", {QUrl::fromLocalFile(FromUtf8(plate + "/"))},
+       true},
+      {"a file", {QUrl::fromLocalFile(FromUtf8(dir / "plate/a.seq"))}, false},
+      {"two folders", {folder, QUrl::fromLocalFile(FromUtf8(dir / "other"))}, false},
+      {"a folder of no local file system", {QUrl("sftp://host/data/plate")}, false},
+      {"nothing", {}, false},
+  };
+  for (const auto &drop : drops) {
+    SCOPED_TRACE(drop.what);
+    TForm1 form;
+    ASSERT_TRUE(ShowActive(&form));
+    PickerAnswers picker({"/data/before"});
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    form.Edit1->setText("typed");
+    QMimeData data;
+    data.setUrls(drop.urls);
+    const QPoint at = form.Edit1->mapTo(&form, form.Edit1->rect().center());
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_EQ(enter.isAccepted(), drop.chosen);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &dropped);
+    EXPECT_EQ(unit1::SeqFolder(), drop.chosen ? plate : "/data/before");
+    EXPECT_EQ(form.Label5->text(),
+              FromUtf8(FolderCaption(drop.chosen ? plate : "/data/before")));
+    EXPECT_EQ(form.Edit1->text(), drop.chosen ? "" : "typed");
+  }
+  TForm1 form;
+  EXPECT_TRUE(form.acceptDrops());
+  EXPECT_FALSE(form.Edit1->acceptDrops());
+  EXPECT_FALSE(form.Memo1->acceptDrops());
 }
 
 }  // namespace

@@ -129,7 +129,8 @@ bool HeldForm::StopRequested() {
       hold = nullptr;
       break;
     }
-    stop = TForm1::StopRequested();
+    TakeTurn();
+    stop = CloseAsked();
   }
   return stop;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiSupport.h"
+#include "app/shared/Cases.h"
 #include "app/qt/AppTitle.h"
 #include "app/qt/BoxDialog.h"
 #include "app/qt/FailureHandler.h"
@@ -28,45 +29,22 @@ using test::BoxRecorder;
 using test::WhenModalOpens;
 
 TEST(AppTitle, FormedFromTheProgramFileName) {
-  const struct {
-    const char *path;
-    const char *title;
-  } cases[] = {
-      {"/usr/bin/tidewell", "tidewell"},
-      {"/opt/TIDEWELL.bin", "Tidewell"},
-      {"/home/a.b/TideWell.v2.1", "Tidewell"},  // a "." in a folder is no cut
-      {"tidewell", "tidewell"},
-      {"/x/\xC3\x89" "CLUSE", "\xC3\x89" "cluse"},  // ÉCLUSE: lower case beyond ASCII
-      {"/x/.hidden", ""},
-  };
-  for (const auto &c : cases)
+  for (const test::TitleCase &c : test::kTitleCases)
     EXPECT_EQ(TitleFromProgramPath(FromUtf8(c.path)), FromUtf8(c.title)) << c.path;
 }
 
 TEST(FailureHandler, ShowsEachFailureInTheErrorBoxAndNothingForTheSilentStop) {
-  const struct {
-    std::function<void()> raise;
-    QStringList shown;
-  } cases[] = {
-      {[] { throw EAbort(); }, {}},
-      {[] { throw EInOutError(5); }, {"File access denied."}},
-      {[] { throw EInOutError(112); }, {"I/O error 112."}},
-      {[] { throw EFOpenError("/plate/x.seq", "Is a directory"); },
-       {"Cannot open file \"/plate/x.seq\". Is a directory."}},
-      {[] { throw std::runtime_error("Ends in a stop."); }, {"Ends in a stop."}},
-      {[] { throw std::runtime_error("Done!!!"); }, {"Done!!!"}},
-      {[] { throw std::bad_alloc(); }, {"Out of memory."}},
-      {[] { throw 42; }, {"Unexpected failure."}},
-  };
-  for (const auto &c : cases) {
+  for (const test::FailureCase &c : test::kFailureCases) {
     BoxRecorder boxes;
     bool resumed = false;
     RunHandler([&] {
-      c.raise();
+      if (c.raise) c.raise();
       resumed = true;
     });
-    EXPECT_FALSE(resumed);
-    EXPECT_EQ(boxes.Texts(), c.shown);
+    EXPECT_EQ(resumed, c.raise == nullptr);
+    QStringList shown;
+    for (const std::string &text : c.shown) shown << FromUtf8(text);
+    EXPECT_EQ(boxes.Texts(), shown);
     for (const BoxRequest &box : boxes.Boxes()) {
       EXPECT_EQ(box.kind, BoxKind::Error);
       EXPECT_EQ(box.caption, ApplicationTitle());

@@ -98,9 +98,10 @@ void UseAsHome(const std::string &folder);
 std::map<std::string, std::string> FilesBelow(const std::string &folder);
 
 // The main window with a seam at each of a run's safe points: the window's
-// own StopRequested runs, and runs again for as long as hold() asks (and no
-// stop was asked), up to the deadline. From hold() a test acts at a chosen
-// moment of a run, which the window meets as in any run.
+// own StopRequested runs, and then the window takes its turns for as long
+// as hold() asks (and no stop was asked), up to the deadline. From hold() a
+// test acts at a chosen moment of a run, which the window meets as in any
+// run.
 //
 //   form.hold = [&] { return form.pg->Position() == 2 && !Covered(); };
 class HeldForm : public TForm1 {

@@ -1,4 +1,4 @@
-#include "fasta/RecordingHost.h"
+#include "recording/RecordingHost.h"
 
 #include <cstdio>
 #include <cstdlib>
