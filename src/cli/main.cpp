@@ -132,8 +132,9 @@ CommandLine Parse(const std::vector<std::string> &args) {
 }
 
 // The records a run would write, one name a line, then the files it would
-// delete under a heading of their own.
-void PrintPlan(tw::cli::CliHost &host) {
+// delete and those it would keep, each under a heading of their own. Gives
+// the exit status the run would give.
+int PrintPlan(tw::cli::CliHost &host) {
   tw::FastaPlan plan;
   tw::PlanFastaBuild(host, plan);
   for (const std::string &name : plan.records) host.AppendLog(name);
@@ -141,9 +142,14 @@ void PrintPlan(tw::cli::CliHost &host) {
     host.AppendLog("Would remove:");
     for (const std::string &path : plan.leftovers) host.AppendLog(path);
   }
-  if (!host.DeleteOption()) return;
+  if (!host.DeleteOption()) return kExitDone;
   host.AppendLog("Would delete:");
   for (const std::string &path : plan.deletions) host.AppendLog(path);
+  if (!plan.keeps.empty()) {
+    host.AppendLog("Would keep:");
+    for (const std::string &line : plan.keeps) host.AppendLog(line);
+  }
+  return plan.keepsAnything ? kExitKept : kExitDone;
 }
 
 }  // namespace
@@ -180,11 +186,7 @@ int main(int argc, char **argv) {
   tw::cli::CliHost host(line.operands[0], line.operands[1], line.deleteOption,
                         tw::StandardErrorIsTerminal());
   try {
-    if (line.dryRun) {
-      PrintPlan(host);
-      // Folders the clean-up could not read are said as the run says them.
-      return host.KeptFiles() ? kExitKept : kExitDone;
-    }
+    if (line.dryRun) return PrintPlan(host);
     tw::RunRecorded(host);
     return host.KeptFiles() ? kExitKept : kExitDone;
   } catch (const tw::EAbort &) {

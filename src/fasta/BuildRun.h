@@ -47,6 +47,17 @@ inline constexpr std::string_view kLogDeleting = "Waiting for delete seq files..
 inline constexpr std::string_view kFastaExtension = ".fasta";
 inline constexpr std::string_view kSeqExtension = ".seq";
 
+// What the clean-up did: the .seq files it deleted, how many of those were
+// in subfolders (and so in no FASTA file), how many it kept that it knows
+// of, and whether it kept anything it was to delete (also the files of a
+// folder it did not enter or could not read, which it does not count).
+struct CleanUpCount {
+  std::size_t deleted = 0;
+  std::size_t inSubfolders = 0;
+  std::size_t kept = 0;
+  bool keptAnything = false;
+};
+
 enum class MessageKind {
   Stop,  // why the run cannot go on; a silent stop follows
   Done,  // "Done!!!"
@@ -73,6 +84,10 @@ class BuildRunHost {
   // A line of the log that says what the deletion kept; the window shows it
   // like any other log line.
   virtual void AppendKeptLine(std::string_view line) { AppendLog(line); }
+
+  // Told once the clean-up has ended (also when a stop ended it), after its
+  // log lines: what it deleted and kept, as data.
+  virtual void CleanUpEnded(const CleanUpCount &) {}
 
   // Shows a modal message and returns once it has been dismissed. Every
   // message but the last one of a whole run ends the run with a silent stop.
@@ -111,12 +126,19 @@ void RunFastaBuild(BuildRunHost &host);
 // What a run would do, doing none of it: the same checks, with the same
 // messages and the silent stop, then the records it would write (names, in
 // order), the leftover work files of the result it would remove, and, with
-// the delete option, the files it would delete (absolute paths). Nothing is
-// created, changed or deleted; the progress bar and the log are not used.
+// the delete option, the files it would delete (absolute paths) and those it
+// would keep, each with why ("/plate/n.seq: cut short by a NUL byte"); the
+// lines the run's log would give about what it keeps go to the host as the
+// run gives them. Nothing is created, changed or deleted; the progress bar
+// and the log are not used.
 struct FastaPlan {
   StringList records;
   StringList leftovers;
   StringList deletions;
+  StringList keeps;
+  // The clean-up would keep something it was to delete (a file, or the
+  // files of a folder it would not enter or could not read).
+  bool keepsAnything = false;
 };
 void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan);
 

@@ -47,6 +47,11 @@ namespace tw {
 struct DirEntry {
   std::string name;
   bool isFolder = false;
+  // Windows: a junction or a mounted volume (a folder that is a reparse
+  // point, other than a symbolic link): a folder of another mount, which a
+  // walk names and never enters. POSIX tells a mount only once the folder
+  // is open (Directory::SameMount).
+  bool otherMount = false;
 
   bool operator==(const DirEntry &) const = default;
 };
@@ -197,8 +202,13 @@ class Directory {
 
   // Deletes the held file (on Windows a read-only file loses the attribute
   // first, and gets it back when the deletion is still refused). When the
-  // deletion fails the file is still held.
-  Status DeleteHeld(HeldFile &held) const;
+  // deletion fails the file is still held. `left` is the state in which the
+  // deletion left the file's other names (hard links), read through the
+  // hold: on POSIX the removal moves the file's change time; its id is 0
+  // when no other name is left, and on Windows, where a removal changes
+  // nothing that a state holds.
+  //   a.seq and b.seq one file: DeleteHeld(a) => left == b's state from now on
+  Status DeleteHeld(HeldFile &held, FileState &left) const;
 
   // Lets the held file go, under its name again. When another entry took
   // the name meanwhile, the file keeps a visible name that says it was kept

@@ -18,6 +18,7 @@
 
 #include "cleanup/DeleteFilesByExt.h"
 #include "platform/posix/SysCalls.h"
+#include "support/Deletion.h"
 #include "support/FaultInjection.h"
 #include "support/Nodes.h"
 #include "support/TempDir.h"
@@ -100,7 +101,7 @@ TEST(DeleteFilesByExt, WantedExtensionDecidesWhichFilesAreLeft) {
       MakeFile(dir, "sub/" + name, 0444);
     }
 
-    EXPECT_TRUE(DeleteFilesByExt(dir.path(), c.wanted));
+    EXPECT_TRUE(test::DeleteIn(dir.path(), c.wanted));
 
     std::set<std::string> expectedTop = c.left;
     expectedTop.insert("sub");  // folders stay, even when left empty
@@ -128,7 +129,7 @@ TEST(DeleteFilesByExt, VisitedFoldersLoseTheirReadOnlyMarkFilesKeepTheirModes) {
   ASSERT_EQ(::link(shared.c_str(), (dir / "locked/shared.txt").c_str()), 0);
   SetMode(dir.path(), 0555);
 
-  EXPECT_TRUE(DeleteFilesByExt(dir.path(), ".seq"));
+  EXPECT_TRUE(test::DeleteIn(dir.path(), ".seq"));
 
   EXPECT_FALSE(Exists(dir / "ro.seq"));
   EXPECT_FALSE(Exists(dir / ".hidden.seq"));
@@ -180,7 +181,7 @@ TEST_P(DeleteFilesByExtStop, FirstFailedDeletionEndsTheWalkInEveryFolderAbove) {
     failingUnlink.emplace(test::SysCall::Unlink, EBUSY, /*nth=*/2);  // b1.seq goes, c.seq fails
   }
 
-  EXPECT_FALSE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_FALSE(test::DeleteIn(root, ".seq"));
 
   // Before the failure: visited and done.
   EXPECT_EQ(ModeOf(root + "/0.txt"), 0444u);
@@ -211,25 +212,31 @@ TEST(DeleteFilesByExt, SubfolderThatCannotBeOpenedCountsAsDoneAndTheWalkGoesOn) 
   MakeFile(dir, "a.seq", 0644);
   MakeFile(dir, "sub/x.seq", 0644);
   MakeFile(dir, "z.seq", 0644);
-  // Opens: the folder, its listing, a.seq held for its deletion, then "sub".
-  test::FailCall failingOpen(test::SysCall::Open, EACCES, /*nth=*/4);
+  // Opens: the folder, the walk's own descriptor of it, its listing, a.seq
+  // held for its deletion, then "sub".
+  test::FailCall failingOpen(test::SysCall::Open, EACCES, /*nth=*/5);
 
-  EXPECT_TRUE(DeleteFilesByExt(dir.path(), ".seq"));
+  EXPECT_TRUE(test::DeleteIn(dir.path(), ".seq"));
 
-  EXPECT_EQ(failingOpen.calls(), 5);
+  EXPECT_EQ(failingOpen.calls(), 6);
   EXPECT_FALSE(Exists(dir / "a.seq"));
   EXPECT_TRUE(Exists(dir / "sub/x.seq"));
   EXPECT_FALSE(Exists(dir / "z.seq"));
 }
 
-TEST(DeleteFilesByExt, FolderThatCannotBeListedGivesTrueAndChangesNothing) {
+TEST(DeleteFilesByExt, AStartingFolderThatCannotBeListedGivesTrueChangesNothingAndIsNamed) {
   TempDir dir;
   const std::string keeper = MakeFile(dir, "a.seq", 0444);
-  for (const std::string &folder : {dir / "missing", dir / "missing/deeper", keeper}) {
-    EXPECT_TRUE(DeleteFilesByExt(folder, ".seq")) << folder;
+  DeletionReport report;
+  {
+    test::FailCall failingListing(test::SysCall::Getdents, EIO);
+    EXPECT_TRUE(test::DeleteIn(dir.path(), ".seq", {}, &report));
   }
   EXPECT_EQ(ModeOf(keeper), 0444u);
   EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{"a.seq"});
+  ASSERT_EQ(report.unreadFolders.size(), 1u);
+  EXPECT_EQ(report.unreadFolders[0].path, "");
+  EXPECT_TRUE(report.KeptAnything());
 }
 
 TEST(DeleteFilesByExt, LinksAreNeverFollowedAndMatchingOnesGoAsLinks) {
@@ -250,7 +257,7 @@ TEST(DeleteFilesByExt, LinksAreNeverFollowedAndMatchingOnesGoAsLinks) {
   };
   for (const auto &l : links) ASSERT_EQ(::symlink(l.target.c_str(), (dir / l.link).c_str()), 0);
 
-  EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_TRUE(test::DeleteIn(root, ".seq"));
 
   EXPECT_FALSE(Exists(root + "/to-file.seq"));
   EXPECT_FALSE(Exists(root + "/to-dir.seq"));
@@ -276,7 +283,7 @@ TEST(DeleteFilesByExt, FolderSwappedForALinkDuringTheWalkIsNotFollowed) {
     fs::create_directory_symlink(dir / "outside", root + "/sub");
   });
 
-  EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_TRUE(test::DeleteIn(root, ".seq"));
 
   EXPECT_TRUE(IsLink(root + "/sub"));
   EXPECT_TRUE(Exists(victim));
@@ -365,7 +372,7 @@ TEST(DeleteFilesByExt, TreeFifteenHundredFoldersDeepUnderALowDescriptorLimit) {
 
   {
     DescriptorLimit limit(128);
-    EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+    EXPECT_TRUE(test::DeleteIn(root, ".seq"));
   }
 
   // Every level was walked to its end: its z.seq, after the subfolder, went.
@@ -395,7 +402,7 @@ TEST(DeleteFilesByExt, FolderReplacedWhileItsDescriptorWasClosedIsNotReentered) 
     dir.Write(std::string("root/") + kChainFolder + "/z.seq", "impostor");
   });
 
-  EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_TRUE(test::DeleteIn(root, ".seq"));
 
   EXPECT_TRUE(Exists(dir / "moved/z.seq"));   // the original left the tree
   EXPECT_EQ(test::ReadBytes(first + "/z.seq"), "impostor");  // never walked
@@ -417,7 +424,7 @@ TEST(DeleteFilesByExt, FolderOfOneHundredThousandEntries) {
   }
   ::close(fd);
 
-  EXPECT_TRUE(DeleteFilesByExt(wide, "seq"));
+  EXPECT_TRUE(test::DeleteIn(wide, "seq"));
 
   int left = 0;
   for (const auto &entry : fs::directory_iterator(wide)) {

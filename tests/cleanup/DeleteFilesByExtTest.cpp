@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cleanup/DeleteFilesByExt.h"
+#include "support/Deletion.h"
 #include "support/FaultInjection.h"
 #include "support/TempDir.h"
 
@@ -61,7 +62,7 @@ TEST(DeleteFilesByExt, AFolderThatOpensAsOneAboveItIsNotEnteredAgain) {
   }
   {
     test::RedirectOpen loop("loop", root);
-    EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+    EXPECT_TRUE(test::DeleteIn(root, ".seq"));
   }
   EXPECT_FALSE(test::Exists(dir / "root/a.seq"));
   EXPECT_FALSE(test::Exists(dir / "root/sub/b.seq"));

@@ -149,8 +149,8 @@ TEST(BuildRun, DeletionComesOnlyAfterTheOutputIsClosed) {
   EXPECT_TRUE(Exists(dir / "sub"));
   EXPECT_EQ(ReadBytes(dir / "notes.txt"), "kept");
   EXPECT_EQ(ReadBytes(output), expected);
-  EXPECT_EQ(host.log,
-            (Strings{"Building your fasta files...", "Waiting for delete seq files......"}));
+  EXPECT_EQ(host.log, (Strings{"Building your fasta files...", "Waiting for delete seq files......",
+                                "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA."}));
   EXPECT_EQ(host.events.back(), "message:Done!!!");
 }
 

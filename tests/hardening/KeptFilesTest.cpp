@@ -59,7 +59,8 @@ TEST(KeptFiles, OnlyWhatWentWholeIntoTheResultIsDeleted) {
   EXPECT_EQ(host.log, (std::vector<std::string>{
                           "Building your fasta files...", "Waiting for delete seq files......",
                           "Kept 3 .seq files: 1 changed since it was read, 1 arrived during the "
-                          "run, 1 cut short by a NUL byte."}));
+                          "run, 1 cut short by a NUL byte.",
+                          "Deleted 3 .seq files; 1 of them in a subfolder, in no FASTA."}));
   Tree left = Snapshot(plate.folder);
   EXPECT_EQ(left.erase("out.fasta"), 1u);
   EXPECT_EQ(left, (Tree{{"a.seq", FileEntry("ACGT\nmore\n")},
@@ -84,7 +85,9 @@ TEST(KeptFiles, AFileReplacedAfterItWasReadStays) {
   EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
   EXPECT_TRUE(Exists(plate / "a.seq"));
   EXPECT_FALSE(Exists(plate / "b.seq"));
-  EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
+  EXPECT_EQ(host.log, (std::vector<std::string>{"Building your fasta files...", "Waiting for delete seq files......",
+                                                "Kept 1 .seq file: 1 changed since it was read.",
+                                                "Deleted 1 .seq file."}));
 }
 
 // a.seq grows between its first read and the one that would have found its
@@ -108,7 +111,9 @@ TEST(KeptFiles, AFileThatGrewWhileItWasReadStays) {
   EXPECT_EQ(ReadBytes(plate / "out.fasta"), ">a.seq\r\nACGT\r\nTT\r\n>b.seq\r\nGG\r\n");
   EXPECT_EQ(ReadBytes(plate / "a.seq"), "ACGT\nTT\n");
   EXPECT_FALSE(Exists(plate / "b.seq"));
-  EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
+  EXPECT_EQ(host.log, (std::vector<std::string>{"Building your fasta files...", "Waiting for delete seq files......",
+                                                "Kept 1 .seq file: 1 changed since it was read.",
+                                                "Deleted 1 .seq file."}));
 }
 
 // Runs `tidewell-cli --delete` on the plate in a mount namespace of its own,
@@ -138,7 +143,8 @@ TEST(KeptFiles, FoldersOnAnotherMountAreNotEntered) {
   ChildResult result;
   if (!RunWithMounts(plate, capture, result)) GTEST_SKIP() << "no mounts for this process";
   EXPECT_EQ(result.status, 3);
-  EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+  EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\n"
+                        "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA.\nDone!!!\n");
   EXPECT_EQ(result.err, "Kept the .seq files of 2 folders on another file system.\n");
   EXPECT_EQ(ReadBytes(capture / "left"),
             plate.folder + "/bound:\ndoor.seq\n\n" + plate.folder + "/usb:\nx.seq\n");
@@ -166,7 +172,8 @@ TEST(KeptFiles, ASubfolderThatCannotBeReadIsNamed) {
 
   const ChildResult run = RunCli({"--delete", plate.folder, "out"}, ChildLimits::PermissionBitsBind());
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+  EXPECT_EQ(run.out, "Building your fasta files...\nWaiting for delete seq files......\n"
+                     "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA.\nDone!!!\n");
   EXPECT_EQ(run.err, line);
   ::chmod((plate / "locked").c_str(), 0755);
   EXPECT_TRUE(Exists(plate / "locked/x.seq"));
@@ -208,8 +215,9 @@ TEST(KeptFiles, ASubfolderGoneOrSwappedForALinkDuringTheCleanUpIsNamed) {
       EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
     }
     change = nullptr;
-    EXPECT_EQ(host.log.back(), "Kept the .seq files of 1 folder that could not be read: \"" + plate.folder +
-                                   "/sub\": " + c.reason + ".");
+    EXPECT_EQ(host.log.end()[-2], "Kept the .seq files of 1 folder that could not be read: \"" + plate.folder +
+                                      "/sub\": " + c.reason + ".");
+    EXPECT_EQ(host.log.back(), "Deleted 1 .seq file.");
     EXPECT_TRUE(Exists(plate.root / "moved/s.seq"));
     EXPECT_TRUE(Exists(plate.root / "next/door.seq")) << "the link's folder untouched";
   }

@@ -23,6 +23,7 @@
 #include "platform/win32/SysCalls.h"
 #include "platform/win32/Wide.h"
 #include "support/ChildCli.h"
+#include "support/Deletion.h"
 #include "support/SystemTexts.h"
 #include "support/TempDir.h"
 
@@ -157,7 +158,8 @@ TEST(Windows, AFileRewrittenWithItsSizeAndTimeKeptStays) {
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n>b.seq\r\nGG\r\n");
   EXPECT_EQ(ReadBytes(a), "TGCA\n");
   EXPECT_FALSE(Exists(dir / "b.seq"));
-  EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
+  EXPECT_EQ(host.log.end()[-2], "Kept 1 .seq file: 1 changed since it was read.");
+  EXPECT_EQ(host.log.back(), "Deleted 1 .seq file.");
 }
 
 // Runs an action once, as the clean-up is about to delete the file it holds.
@@ -236,7 +238,8 @@ TEST(Windows, NamesOutsideAsciiAndPathsPastMaxPathGoThroughWhole) {
     test::WriteBytes(c.folder + "\\" + c.name, "ACGT");
     const test::ChildResult result = test::RunCli({"--delete", c.folder, "r\xC3\xA9sultat"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+    EXPECT_EQ(result.out,
+              "Building your fasta files...\nWaiting for delete seq files......\nDeleted 1 .seq file.\nDone!!!\n");
     EXPECT_EQ(ReadBytes(c.folder + "\\r\xC3\xA9sultat.fasta"), ">" + c.name + "\r\nACGT\r\n");
     EXPECT_FALSE(Exists(c.folder + "\\" + c.name));
   }
@@ -265,7 +268,7 @@ TEST(Windows, AReparsePointIsNeverEntered) {
   ::CreateSymbolicLinkW(out.c_str(), win32::LongPath(dir / "outside").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
   if (!Exists(root + "\\sub\\loop") || !Exists(root + "\\out")) GTEST_SKIP() << "no symbolic links here";
 
-  EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_TRUE(test::DeleteIn(root, ".seq"));
   EXPECT_FALSE(Exists(root + "\\sub\\a.seq"));
   EXPECT_EQ(ReadBytes(outside), "not ours");
   EXPECT_TRUE(Exists(root + "\\sub\\loop"));

@@ -278,9 +278,13 @@ Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, Held
   return Status::Ok();
 }
 
-Status Directory::DeleteHeld(HeldFile &held) const {
+Status Directory::DeleteHeld(HeldFile &held, FileState &left) const {
+  const sys::SysCalls &sys = sys::Sys();
+  left = FileState();
   const std::string &at = held.Moved() ? held.aside_ : held.name_;
-  if (sys::Sys().unlinkat(fd_.Get(), at.c_str(), 0) != 0) return StatusFromErrno(errno);
+  if (sys.unlinkat(fd_.Get(), at.c_str(), 0) != 0) return StatusFromErrno(errno);
+  struct stat st;
+  if (sys.fstat(held.file_.fd_.Get(), &st) == 0 && st.st_nlink > 0) left = posix::StateOf(st);
   held = HeldFile();
   return Status::Ok();
 }

@@ -218,14 +218,18 @@ Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry
     for (DWORD offset = 0;;) {
       const auto *info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO *>(bytes + offset);
       const std::wstring_view wide(info->FileName, info->FileNameLength / sizeof(wchar_t));
-      // A reparse point (a link, a junction, a mounted volume) is never a
-      // folder of the walk's.
-      const bool isFolder = (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                            (info->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+      // A reparse point is never a folder of the walk's: a symbolic link is
+      // a link, any other folder that is one (a junction, a mounted volume)
+      // a folder of another mount. The entry's reparse tag stands in its
+      // EaSize.
+      const bool folder = (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      const bool reparse = (info->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
       if (wide != L"." && wide != L"..") {
         std::string name = win32::Narrow(wide);
         if (std::string_view(name).substr(0, prefix.size()) == prefix) {
-          entries.push_back(DirEntry{std::move(name), isFolder});
+          entries.push_back(DirEntry{.name = std::move(name),
+                                     .isFolder = folder && !reparse,
+                                     .otherMount = folder && reparse && info->EaSize != IO_REPARSE_TAG_SYMLINK});
         }
       }
       if (info->NextEntryOffset == 0) break;
@@ -372,7 +376,8 @@ Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, Held
   return Status::Ok();
 }
 
-Status Directory::DeleteHeld(HeldFile &held) const {
+Status Directory::DeleteHeld(HeldFile &held, FileState &left) const {
+  left = FileState();
   const Status status = MarkForDeletion(held.file_.fd_.Get());
   if (!status.ok()) return status;
   held = HeldFile();  // the file goes as its handle closes

@@ -1,0 +1,113 @@
+#include "cleanup/WalkLevels.h"
+
+#include <utility>
+
+#include "platform/Path.h"
+
+namespace tw {
+
+WalkLevels::WalkLevels(Directory start, DeletionReport &report) : report_(report) {
+  Enter(std::string(), std::move(start));
+}
+
+bool WalkLevels::EnterSubfolder(const std::string &name, bool resetReadOnly) {
+  Directory sub;
+  if (const Status status = Deepest().dir.OpenSubfolder(name, sub); !status.ok()) {
+    report_.unreadFolders.push_back({PathOf(name), status});
+    return true;
+  }
+  if (!levels_.front().dir.SameMount(sub)) return false;
+  // One of the folders above it again (a loop the system let through):
+  // already being walked.
+  for (const Level &level : levels_) {
+    if (level.id == sub.Id()) return true;
+  }
+  if (resetReadOnly) Deepest().dir.ClearReadOnly(name);
+  Enter(name, std::move(sub));
+  return true;
+}
+
+std::string WalkLevels::PathOf(const std::string &name) const {
+  std::string path;
+  for (std::size_t k = 1; k < levels_.size(); ++k) {
+    if (!path.empty()) path += kPathSeparator;
+    path += levels_[k].name;
+  }
+  if (name.empty()) return path;
+  return path.empty() ? name : path + kPathSeparator + name;
+}
+
+std::size_t WalkLevels::ReopenDeepest(Status &why) {
+  std::size_t open = levels_.size() - 1;
+  while (!levels_[open].dir.IsOpen()) --open;  // the starting folder stays open
+  for (std::size_t k = open + 1; k < levels_.size(); ++k) {
+    Level &level = levels_[k];
+    why = levels_[k - 1].dir.OpenSubfolder(level.name, level.dir);
+    if (why.ok() && level.dir.Id() != level.id) why = kLeftTheTree;
+    if (!why.ok()) return k;
+    CloseFarAbove(k);
+  }
+  return 0;
+}
+
+std::size_t WalkLevels::FirstLeft(Status &why) const {
+  // Folders whose descriptors were closed are opened again for the look
+  // only every kClosedLookEvery looks: each costs an open, a tree that deep
+  // as many opens per file as it has such folders.
+  const bool closedToo = looks_++ % kClosedLookEvery == 0;
+  Directory reopened;  // a level whose descriptor was closed, for the look
+  const Directory *parent = &levels_.front().dir;  // none: not looked at this time
+  for (std::size_t k = 1; k < levels_.size(); ++k) {
+    const Level &level = levels_[k];
+    if (parent != nullptr) {
+      EntryInfo info;
+      why = parent->Inspect(level.name, info);
+      if (why.ok() && (info.kind != EntryKind::Folder || info.state.id != level.id)) why = kLeftTheTree;
+      if (!why.ok()) return k;
+    }
+    if (level.dir.IsOpen()) {
+      parent = &level.dir;
+    } else if (!closedToo || parent == nullptr) {
+      parent = nullptr;
+    } else {
+      Directory next;
+      why = parent->OpenSubfolder(level.name, next);
+      if (why.ok() && next.Id() != level.id) why = kLeftTheTree;
+      if (!why.ok()) return k;
+      reopened = std::move(next);
+      parent = &reopened;
+    }
+  }
+  why = Status::Ok();
+  return 0;
+}
+
+void WalkLevels::Drop(std::size_t k, const Status &why) {
+  levels_.resize(k + 1);
+  // Moved, replaced or gone is said as such; a folder that cannot be
+  // opened again for another reason, with the system's.
+  if (why.code == kErrFileNotFound || why.code == kErrPathNotFound) {
+    report_.leftTheTree.push_back(PathOf(std::string()));
+  } else {
+    report_.unreadFolders.push_back({PathOf(std::string()), why});
+  }
+  levels_.resize(k);
+}
+
+void WalkLevels::Enter(std::string name, Directory dir) {
+  Level level;
+  level.name = std::move(name);
+  level.id = dir.Id();
+  const Status listed = dir.List(level.entries);
+  level.dir = std::move(dir);
+  levels_.push_back(std::move(level));
+  // The entries read before a failure are walked all the same.
+  if (!listed.ok()) report_.unreadFolders.push_back({PathOf(std::string()), listed});
+  CloseFarAbove(levels_.size() - 1);
+}
+
+void WalkLevels::CloseFarAbove(std::size_t k) {
+  if (k > kOpenLevels) levels_[k - kOpenLevels].dir.Close();
+}
+
+}  // namespace tw
