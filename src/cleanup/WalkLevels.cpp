@@ -51,32 +51,40 @@ std::size_t WalkLevels::ReopenDeepest(Status &why) {
 }
 
 std::size_t WalkLevels::FirstLeft(Status &why) const {
-  // Folders whose descriptors were closed are opened again for the look
-  // only every kClosedLookEvery looks: each costs an open, a tree that deep
-  // as many opens per file as it has such folders.
-  const bool closedToo = looks_++ % kClosedLookEvery == 0;
+  std::size_t firstOpen = 1;  // the first level below the start still open
+  while (firstOpen < levels_.size() && !levels_[firstOpen].dir.IsOpen()) ++firstOpen;
+  if (firstOpen == 1 || firstOpen == levels_.size()) return LeftFrom(1, why);
+  // The levels above it were closed: it must still lie as deep below the
+  // starting folder as the walk entered it. One look, where the system
+  // can tell; otherwise each of them is opened again.
+  FileId top;
+  if (!levels_[firstOpen].dir.IdAbove(firstOpen, top)) return LeftFrom(1, why);
+  if (top == levels_.front().id) return LeftFrom(firstOpen + 1, why);
+  // Something above it left: which one, the slow way.
+  if (const std::size_t left = LeftFrom(1, why); left != 0) return left;
+  why = kLeftTheTree;
+  return firstOpen;
+}
+
+std::size_t WalkLevels::LeftFrom(std::size_t first, Status &why) const {
   Directory reopened;  // a level whose descriptor was closed, for the look
-  const Directory *parent = &levels_.front().dir;  // none: not looked at this time
-  for (std::size_t k = 1; k < levels_.size(); ++k) {
+  const Directory *parent = &levels_[first - 1].dir;
+  for (std::size_t k = first; k < levels_.size(); ++k) {
     const Level &level = levels_[k];
-    if (parent != nullptr) {
-      EntryInfo info;
-      why = parent->Inspect(level.name, info);
-      if (why.ok() && (info.kind != EntryKind::Folder || info.state.id != level.id)) why = kLeftTheTree;
-      if (!why.ok()) return k;
-    }
+    EntryInfo info;
+    why = parent->Inspect(level.name, info);
+    if (why.ok() && (info.kind != EntryKind::Folder || info.state.id != level.id)) why = kLeftTheTree;
+    if (!why.ok()) return k;
     if (level.dir.IsOpen()) {
       parent = &level.dir;
-    } else if (!closedToo || parent == nullptr) {
-      parent = nullptr;
-    } else {
-      Directory next;
-      why = parent->OpenSubfolder(level.name, next);
-      if (why.ok() && next.Id() != level.id) why = kLeftTheTree;
-      if (!why.ok()) return k;
-      reopened = std::move(next);
-      parent = &reopened;
+      continue;
     }
+    Directory next;
+    why = parent->OpenSubfolder(level.name, next);
+    if (why.ok() && next.Id() != level.id) why = kLeftTheTree;
+    if (!why.ok()) return k;
+    reopened = std::move(next);
+    parent = &reopened;
   }
   why = Status::Ok();
   return 0;

@@ -34,9 +34,6 @@ namespace tw {
 // when the walk returns to them.
 inline constexpr std::size_t kOpenLevels = 32;
 
-// How often FirstLeft looks at the folders whose descriptors were closed.
-inline constexpr std::size_t kClosedLookEvery = 16;
-
 // Why a folder is no longer walked: it is not at its name in its parent any
 // more, or another folder is.
 inline constexpr Status kLeftTheTree = {kErrPathNotFound, 0, "It was moved or replaced during the clean-up"};
@@ -81,13 +78,14 @@ class WalkLevels {
   // caller drops it (Drop), and the levels above it are open.
   std::size_t ReopenDeepest(Status &why);
 
-  // Whether every folder from the deepest level up to the starting folder
-  // still stands at its name in its parent, with the identity the walk
-  // entered it with: 0 when so, or the first level (from the top) that
-  // does not, with why. Costs one look-up per level. In a tree deeper than
-  // kOpenLevels the folders whose descriptors were closed are opened again
-  // for it, and so looked at only every kClosedLookEvery calls (the first
-  // included); the others every time.
+  // Whether the deepest level is still in the tree: 0 when so, or the
+  // first level (from the top) that left it, with why. Every folder whose
+  // descriptor is open must still stand at its name in its parent, with
+  // the identity the walk entered it with: one look-up each. In a tree
+  // deeper than kOpenLevels, the folders above them whose descriptors were
+  // closed are looked at in one step on POSIX (the topmost open folder
+  // must lie as many folders below the starting one as when the walk
+  // entered it); on Windows, which cannot tell, each is opened again.
   std::size_t FirstLeft(Status &why) const;
 
   // Ends the walk of level k (k >= 1) and of the levels below it, and
@@ -95,12 +93,14 @@ class WalkLevels {
   void Drop(std::size_t k, const Status &why);
 
  private:
+  // FirstLeft's look at each level from `first` on, by name in its parent,
+  // opening again those whose descriptors were closed.
+  std::size_t LeftFrom(std::size_t first, Status &why) const;
   void Enter(std::string name, Directory dir);
   void CloseFarAbove(std::size_t k);
 
   std::vector<Level> levels_;
   DeletionReport &report_;
-  mutable std::size_t looks_ = 0;
 };
 
 }  // namespace tw

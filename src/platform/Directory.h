@@ -31,6 +31,7 @@
 //   dir.DeleteHeld(held)                                     => ok, A01.seq gone
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -141,6 +142,14 @@ class Directory {
   bool SameMount(const Directory &other) const {
     return id_.device == other.id_.device && mountId_ != kUnknownMount && mountId_ == other.mountId_;
   }
+
+  // The identity of the folder `levels` folders above this one, where this
+  // folder stands now: ".." taken `levels` times from its descriptor. False
+  // where the system cannot tell (Windows names no parent of a handle) or
+  // the look fails.
+  //   sub opened from /plate:            sub.IdAbove(1, id)  => true, id of /plate
+  //   after sub was moved to /elsewhere: sub.IdAbove(1, id)  => true, id of /elsewhere
+  bool IdAbove(std::size_t levels, FileId &id) const;
 
   // Every entry but "." and "..", sorted. A listing that fails gives its
   // status and the entries read before the failure.

@@ -12,12 +12,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cleanup/DeleteFilesByExt.h"
+#include "platform/Directory.h"
 #include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "platform/posix/SysCalls.h"
@@ -221,6 +225,44 @@ TEST(KeptFiles, ASubfolderGoneOrSwappedForALinkDuringTheCleanUpIsNamed) {
     EXPECT_TRUE(Exists(plate.root / "moved/s.seq"));
     EXPECT_TRUE(Exists(plate.root / "next/door.seq")) << "the link's folder untouched";
   }
+}
+
+// A subfolder moved out of the plate between two of its deletions (to an
+// archive folder beside it): nothing more is deleted in it where it now
+// lies; it is named, and the run says it kept files (exit 3 in the CLI).
+TEST(KeptFiles, ASubfolderMovedOutOfThePlateDuringTheCleanUpIsNamed) {
+  Plate plate;
+  plate.Write("a.seq", "ACGT\n");
+  for (const char *name : {"sub/s1.seq", "sub/s2.seq", "sub/s3.seq"}) plate.Write(name, "CC\n");
+  static std::function<void()> move;
+  move = [&] { fs::rename(plate / "sub", plate.root / "archive"); };
+  sys::SysCalls calls = sys::RealSysCalls();
+  calls.unlinkat = [](int dirfd, const char *path, int flags) {
+    const int removed = sys::RealSysCalls().unlinkat(dirfd, path, flags);
+    static int removals = 0;
+    // a.seq, then sub/s1.seq
+    if (removed == 0 && std::string_view(path).starts_with(kHeldFilePrefix) && ++removals == 2 && move) {
+      std::exchange(move, nullptr)();
+    }
+    return removed;
+  };
+  HookedHost host(plate.folder, "out");
+  {
+    sys::ScopedSysCalls seam(calls);
+    EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
+  }
+  move = nullptr;
+  EXPECT_EQ(host.log, (std::vector<std::string>{
+                          "Building your fasta files...", "Waiting for delete seq files......",
+                          "Kept the .seq files of 1 folder that was moved, replaced or removed during the clean-up: \"" +
+                              plate.folder + "/sub\".",
+                          "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA."}));
+  ASSERT_TRUE(host.cleanUp.has_value());
+  EXPECT_TRUE(host.cleanUp->keptAnything);
+  EXPECT_EQ(host.cleanUp->kept, 2u);
+  EXPECT_FALSE(Exists(plate.root / "archive/s1.seq"));
+  EXPECT_TRUE(Exists(plate.root / "archive/s2.seq"));
+  EXPECT_TRUE(Exists(plate.root / "archive/s3.seq"));
 }
 
 // Where statx gives no mount id (Linux before 5.8), the one name_to_handle_at

@@ -103,6 +103,28 @@ Status Directory::Duplicate(Directory &copy) const {
   return copy.Adopt(fd);
 }
 
+bool Directory::IdAbove(std::size_t levels, FileId &id) const {
+  // ".." a thousand times is well within the longest path the system takes.
+  constexpr std::size_t kStep = 1000;
+  const sys::SysCalls &sys = sys::Sys();
+  const auto ups = [](std::size_t n) {
+    std::string path = n == 0 ? "." : "..";
+    for (std::size_t i = 1; i < n; ++i) path += "/..";
+    return path;
+  };
+  Descriptor hop;  // a folder on the way up
+  int from = fd_.Get();
+  for (; levels > kStep; levels -= kStep) {
+    hop.Reset(sys.openat(from, ups(kStep).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!hop.IsOpen()) return false;
+    from = hop.Get();
+  }
+  struct stat st;
+  if (sys.fstatat(from, ups(levels).c_str(), &st, 0) != 0) return false;
+  id = posix::IdOf(st);
+  return true;
+}
+
 Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const {
   entries.clear();
   if (!fd_.IsOpen()) return {kErrInvalidHandle, EBADF, nullptr};

@@ -200,6 +200,8 @@ Status Directory::Duplicate(Directory &copy) const {
   return copy.Adopt(handle);
 }
 
+bool Directory::IdAbove(std::size_t, FileId &) const { return false; }
+
 Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const {
   entries.clear();
   if (!fd_.IsOpen()) return StatusOf(ERROR_INVALID_HANDLE);
