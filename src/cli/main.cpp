@@ -11,7 +11,8 @@
 // anything is deleted. Once the deletion has begun the status is the
 // deletion's (0 or 3), whatever the streams do. SIGINT, SIGTERM and
 // SIGHUP end it as they would any program, after its work file is removed;
-// on Windows Ctrl-C and Ctrl-Break do.
+// on Windows Ctrl-C and Ctrl-Break do. During the deletion they wait for
+// the file in hand (SignalHold.h).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -63,11 +64,13 @@ constexpr const char *kHelp =
     "Options:\n"
     "  --delete    once the result is on disk, delete the .seq files of FOLDER\n"
     "              that went whole into it and are unchanged since they were\n"
-    "              read, and every .seq file of its subfolders; never across a\n"
-    "              mount point, never through a link\n"
+    "              read, and every .seq file of its subfolders while they stand\n"
+    "              where they stood in FOLDER; never across a mount point,\n"
+    "              never through a link; then say how many were deleted\n"
     "  --dry-run   create, change and delete nothing: print the records the run\n"
     "              would write, the leftover work files it would remove and,\n"
-    "              with --delete, the files it would delete\n"
+    "              with --delete, the files it would delete and those it would\n"
+    "              keep, with why\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and the licence and exit\n"
     "  --          end the options: FOLDER and RESULT_NAME follow\n"
@@ -80,6 +83,7 @@ constexpr const char *kHelp =
     "  1    stopped at an input check, or no .seq file in FOLDER\n"
     "  2    a file failure ended the run; an existing result is left as it was\n"
     "  3    done, but some .seq files that --delete was to delete were kept\n"
+    "       (with --dry-run: would be kept)\n"
     "  64   a wrong command line\n"
     "  66   FOLDER is missing, not a folder, or cannot be searched\n"
     "  74   writing the log or a message failed before anything was deleted\n"
@@ -87,7 +91,8 @@ constexpr const char *kHelp =
     "that cannot be written then is reported on standard error where it can\n"
     "be, and changes nothing else.\n"
     "Ended by SIGINT, SIGTERM or SIGHUP, it dies of that signal (128+n in a\n"
-    "shell) and leaves the result as it was.\n"
+    "shell) and leaves the result as it was; during the deletion, once the\n"
+    "file in hand is deleted or back under its name.\n"
     "\n"
     "See tidewell-cli(1).\n";
 

@@ -49,9 +49,9 @@ struct DirEntry {
   std::string name;
   bool isFolder = false;
   // Windows: a junction or a mounted volume (a folder that is a reparse
-  // point, other than a symbolic link): a folder of another mount, which a
-  // walk names and never enters. POSIX tells a mount only once the folder
-  // is open (Directory::SameMount).
+  // point of any kind but a symbolic link): a folder of another mount,
+  // which a walk names and never enters. POSIX tells a mount only once the
+  // folder is open (Directory::SameMount).
   bool otherMount = false;
 
   bool operator==(const DirEntry &) const = default;

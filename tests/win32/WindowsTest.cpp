@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,53 @@ TEST(Windows, AReparsePointIsNeverEntered) {
   EXPECT_FALSE(Exists(root + "\\sub\\a.seq"));
   EXPECT_EQ(ReadBytes(outside), "not ours");
   EXPECT_TRUE(Exists(root + "\\sub\\loop"));
+}
+
+// The listing says the folder of a given name is a junction (a reparse
+// point of the mount-point kind), as Windows lists one: Wine can make none.
+struct ListedAsJunction {
+  static inline std::wstring name;
+  explicit ListedAsJunction(const std::wstring &folder) : scope(Calls()) { name = folder; }
+  static win32::sys::SysCalls Calls() {
+    win32::sys::SysCalls calls = win32::sys::RealSysCalls();
+    calls.queryDirectory = [](HANDLE folder, void *buffer, DWORD size) -> BOOL {
+      if (!win32::sys::RealSysCalls().queryDirectory(folder, buffer, size)) return FALSE;
+      for (auto *bytes = static_cast<char *>(buffer);;) {
+        auto *info = reinterpret_cast<FILE_ID_BOTH_DIR_INFO *>(bytes);
+        if (std::wstring_view(info->FileName, info->FileNameLength / sizeof(wchar_t)) == name) {
+          info->FileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+          info->EaSize = IO_REPARSE_TAG_MOUNT_POINT;
+        }
+        if (info->NextEntryOffset == 0) break;
+        bytes += info->NextEntryOffset;
+      }
+      return TRUE;
+    };
+    return calls;
+  }
+  win32::sys::ScopedSysCalls scope;
+};
+
+// A junction or a mounted volume met in the walk is a folder of another
+// mount, as a bind mount is on Linux: nothing in it is deleted, and the
+// log says so (exit 3 in the CLI).
+TEST(Windows, AJunctionOrAMountedVolumeIsNamedAndKept) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT\n");
+  dir.Write("sub/b.seq", "GG\n");
+  const std::string inside = dir.Write("junction/x.seq", "another volume's\n");
+  test::HookedHost host(dir.path(), "out");
+  {
+    ListedAsJunction junction(L"junction");
+    ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+  }
+  EXPECT_EQ(host.log, (Strings{"Building your fasta files...", "Waiting for delete seq files......",
+                               "Kept the .seq files of 1 folder on another file system.",
+                               "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA."}));
+  EXPECT_EQ(ReadBytes(inside), "another volume's\n");
+  EXPECT_FALSE(Exists(dir / "sub/b.seq"));
+  ASSERT_TRUE(host.cleanUp.has_value());
+  EXPECT_TRUE(host.cleanUp->keptAnything);
 }
 
 // While a run writes it, no other program can move the work file away,

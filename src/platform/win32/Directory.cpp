@@ -33,6 +33,16 @@ constexpr ULONG kEntryOptions = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NO
 // The room for one batch of a folder's entries.
 constexpr DWORD kListingBytes = 64 * 1024;
 
+// A reparse point is never a folder of the walk's. A folder that is one
+// is a link (a symbolic link: as on POSIX, neither entered nor named) or a
+// folder of another mount (a junction, a mounted volume, any other kind),
+// which the walk names. A listed entry's reparse tag stands in its EaSize;
+// Wine gives none (0) for the Unix symbolic links it shows.
+bool IsLinkTag(ULONG tag) {
+  constexpr ULONG kWslSymbolicLink = 0xA000001D;  // IO_REPARSE_TAG_LX_SYMLINK
+  return tag == 0 || tag == IO_REPARSE_TAG_SYMLINK || tag == kWslSymbolicLink;
+}
+
 bool IsMissing(const Status &status) {
   return status.code == ERROR_FILE_NOT_FOUND || status.code == ERROR_PATH_NOT_FOUND;
 }
@@ -220,10 +230,6 @@ Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry
     for (DWORD offset = 0;;) {
       const auto *info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO *>(bytes + offset);
       const std::wstring_view wide(info->FileName, info->FileNameLength / sizeof(wchar_t));
-      // A reparse point is never a folder of the walk's: a symbolic link is
-      // a link, any other folder that is one (a junction, a mounted volume)
-      // a folder of another mount. The entry's reparse tag stands in its
-      // EaSize.
       const bool folder = (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
       const bool reparse = (info->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
       if (wide != L"." && wide != L"..") {
@@ -231,7 +237,7 @@ Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry
         if (std::string_view(name).substr(0, prefix.size()) == prefix) {
           entries.push_back(DirEntry{.name = std::move(name),
                                      .isFolder = folder && !reparse,
-                                     .otherMount = folder && reparse && info->EaSize != IO_REPARSE_TAG_SYMLINK});
+                                     .otherMount = folder && reparse && !IsLinkTag(info->EaSize)});
         }
       }
       if (info->NextEntryOffset == 0) break;
