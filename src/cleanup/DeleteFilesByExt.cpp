@@ -144,10 +144,6 @@ class Walker {
       }
     }
     if (rules_.dryRun) return Predict(level, entry.name, path);
-    if (walk_.Depth() > 0 && !InTree()) {
-      ++report_.notReached;
-      return true;
-    }
     std::size_t left = 0;
     Status why;
     if (const Status status = DeleteOne(level.dir, entry.name, path, read, left, why); !status.ok()) {

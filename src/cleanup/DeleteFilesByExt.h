@@ -13,10 +13,11 @@
 // changed, only removed as links when their own name matches; a subfolder
 // on another mount (another file system, a bind mount, on Windows a
 // junction or a mounted volume), or whose mount the system does not tell,
-// is not entered; and before anything is deleted or changed in a
-// subfolder, every folder from it up to the starting folder must still
-// stand at its name in its parent (WalkLevels.h): one that was moved or
-// replaced meanwhile is named, and nothing more is deleted in it. Any entry
+// is not entered; and right before a file of a subfolder is removed, and
+// before a subfolder is entered, every folder from it up to the starting
+// folder must still stand at its name in its parent (WalkLevels.h): one
+// that was moved or replaced meanwhile is named, and nothing more is
+// deleted in it (the file in hand gets its name back). Any entry
 // that is not a folder (a file, a link, a FIFO, ...) counts as a file.
 // Trees of any depth are walked with a bounded number of open descriptors.
 //

@@ -17,14 +17,18 @@
 // lines); the output closed, synced and put in place of the result; with
 // the delete option "Waiting for delete seq files......" and the clean-up
 // of the folder's tree, unless the output went to a device that keeps
-// nothing; last "Done!!!".
+// nothing, with the log's lines on what it kept and how many .seq files it
+// deleted; last "Done!!!".
 //
 // A failure after the output was opened (a file that cannot be read, a
 // write, sync or close that fails) removes the work file, so an existing
 // result keeps its bytes and no partial FASTA is left, and reaches the host
 // as the failure itself (Failures.h). Nothing is deleted after a failure.
 // A stop the host asks for at a safe point (StopRequested) ends the run the
-// same way, silently (EStopped), or the clean-up after the file in hand.
+// same way, silently (EStopped), or the clean-up after the file in hand
+// (EStopped with the number of .seq files it kept). SIGINT, SIGTERM and
+// SIGHUP during the clean-up wait for the file in hand too, and then end
+// the program (SignalHold.h).
 #pragma once
 
 #include <cstddef>

@@ -114,6 +114,7 @@ class HeldFile {
   EntryKind kind_ = EntryKind::Missing;
   std::string name_;   // its name in the folder
   std::string aside_;  // POSIX: the private name it was moved to, if any
+  std::uint64_t links_ = 0;  // POSIX: its names (hard links) as it was held
 };
 
 class Directory {

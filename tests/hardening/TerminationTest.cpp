@@ -125,13 +125,14 @@ TEST(Termination, AfterSigkillNothingOrALeftoverTheNextRunRemoves) {
 // the child's wait status.
 int signalInHold = 0;
 
-int SignalDuringTheDeletion(const Plate &plate, const std::string &record) {
+int SignalDuringTheDeletion(const Plate &plate, const std::string &record, bool ignored = false) {
   const pid_t pid = ::fork();
   if (pid != 0) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return status;
   }
+  if (ignored) ::signal(signalInHold, SIG_IGN);
   ::setenv(kRecordVariable, record.c_str(), 1);
   InstallTerminationCleanup();
   sys::SysCalls calls = sys::Sys();
@@ -177,6 +178,17 @@ TEST(Termination, ASignalDuringTheDeletionWaitsForTheFileInHand) {
     EXPECT_EQ(said.find("\nend "), std::string::npos) << "no end of its own: the signal ended it";
     EXPECT_TRUE(plate.OutsideIsUntouched());
   }
+}
+
+TEST(Termination, ASignalIgnoredFromTheStartStaysIgnoredDuringTheDeletion) {
+  Plate plate;
+  Fill(plate, ThreePlate());
+  TempDir records;
+  signalInHold = SIGHUP;
+  const int status = SignalDuringTheDeletion(plate, records / "run", /*ignored=*/true);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(Snapshot(plate.folder), (Tree{{"out.fasta", FileEntry(ExpectedFasta(ThreePlate()))}}));
+  EXPECT_NE(ReadBytes(records / "run").find("ShowMessage Done \"Done!!!\"\nend done\n"), std::string::npos);
 }
 
 }  // namespace

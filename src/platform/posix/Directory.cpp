@@ -296,6 +296,7 @@ Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, Held
     return status;
   }
   held.kind_ = KindOf(st.st_mode);
+  held.links_ = st.st_nlink;
   held.file_.Adopt(fd.Release(), FileKind::Disk, posix::StateOf(st));
   return Status::Ok();
 }
@@ -305,8 +306,9 @@ Status Directory::DeleteHeld(HeldFile &held, FileState &left) const {
   left = FileState();
   const std::string &at = held.Moved() ? held.aside_ : held.name_;
   if (sys.unlinkat(fd_.Get(), at.c_str(), 0) != 0) return StatusFromErrno(errno);
+  // The state the file's other names see now, where it has any.
   struct stat st;
-  if (sys.fstat(held.file_.fd_.Get(), &st) == 0 && st.st_nlink > 0) left = posix::StateOf(st);
+  if (held.links_ > 1 && sys.fstat(held.file_.fd_.Get(), &st) == 0 && st.st_nlink > 0) left = posix::StateOf(st);
   held = HeldFile();
   return Status::Ok();
 }
