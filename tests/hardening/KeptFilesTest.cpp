@@ -157,6 +157,31 @@ TEST(KeptFiles, FoldersOnAnotherMountAreNotEntered) {
   EXPECT_TRUE(plate.OutsideIsUntouched()) << "the bind-mounted folder next door keeps door.seq";
 }
 
+// The dry run predicts the run: the same status and the same lines about
+// what would be kept, on plates where the run deletes all it is to, and
+// where it keeps a file an earlier clean-up left under its private name.
+TEST(KeptFiles, TheDryRunAndTheRunAgree) {
+  struct Case {
+    const char *what;
+    std::vector<std::pair<std::string, std::string>> files;
+    int status;
+  };
+  const Case cases[] = {
+      {"everything goes", {{"a.seq", "ACGT\n"}, {"sub/s.seq", "CC\n"}}, 0},
+      {"a file left under a private name", {{"a.seq", "ACGT\n"}, {".tidewell-deleting-A1B2C3", "GG\n"}}, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Plate plate;
+    for (const auto &[name, bytes] : c.files) plate.Write(name, bytes);
+    const ChildResult dry = RunCli({"--dry-run", "--delete", plate.folder, "out"});
+    const ChildResult run = RunCli({"--delete", plate.folder, "out"});
+    EXPECT_EQ(dry.status, c.status);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(dry.err, run.err);
+  }
+}
+
 // A subfolder the run cannot read keeps its .seq files, and says so: in the
 // run and in the dry run, with exit status 3. The child cannot bypass the
 // permission bits, even as root.
