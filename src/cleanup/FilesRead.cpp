@@ -15,12 +15,16 @@ KeepReason FilesRead::CheckName(const std::string &name) const {
   return KeepReason::None;
 }
 
-KeepReason FilesRead::CheckState(const std::string &name, const FileState &before,
-                                 const FileState &held) const {
+KeepReason FilesRead::CheckState(const std::string &name, const FileState &before, const FileState &held,
+                                 const FileState &ownChange) const {
   if (const KeepReason reason = CheckName(name); reason != KeepReason::None) return reason;
   const FileState &was = files_.at(name).state;
-  const bool same = before == was && held.id == was.id && held.size == was.size &&
-                    held.modifiedNs == was.modifiedNs;
+  // As read, or as the run's own deletion of another of its names left it,
+  // with the size and modification time it was read with.
+  const bool entrySame =
+      before == was || (ownChange.id == was.id && before == ownChange && before.size == was.size &&
+                        before.modifiedNs == was.modifiedNs);
+  const bool same = entrySame && held.id == was.id && held.size == was.size && held.modifiedNs == was.modifiedNs;
   return same ? KeepReason::None : KeepReason::ChangedSinceRead;
 }
 

@@ -51,8 +51,13 @@ class FilesRead {
   // Why the file of that name must stay given its state as the deletion
   // holds it: `before`, by its name just before the hold (change time
   // included), and `held`, through the held descriptor (identity, size and
-  // modification time: the hold itself moves the change time).
-  KeepReason CheckState(const std::string &name, const FileState &before, const FileState &held) const;
+  // modification time: the hold itself moves the change time). `ownChange`
+  // is the state the run's own deletion of another name of the same file (a
+  // hard link) left it in, or none (id 0): a change time that deletion gave
+  // is no change of the file.
+  //   a.seq and b.seq one file, a.seq deleted: CheckState("b.seq", now, now, left) => None
+  KeepReason CheckState(const std::string &name, const FileState &before, const FileState &held,
+                        const FileState &ownChange = FileState()) const;
 
   // Why it must stay given its bytes read again through the hold: how many
   // and their fingerprint.

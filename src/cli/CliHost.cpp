@@ -60,7 +60,6 @@ void CliHost::AppendLog(std::string_view line) {
 }
 
 void CliHost::AppendKeptLine(std::string_view line) {
-  keptFiles_ = true;
   ClearProgress();
   PutLine(stderr, line);
 }

@@ -50,7 +50,9 @@ class CliHost final : public BuildRunHost {
   void AppendKeptLine(std::string_view line) override;
   void ShowMessage(std::string_view text, MessageKind kind) override;
 
-  // True once the deletion has said that it kept files.
+  void CleanUpEnded(const CleanUpCount &count) override { keptFiles_ = count.keptAnything; }
+
+  // True once the deletion has ended keeping something it was to delete.
   bool KeptFiles() const { return keptFiles_; }
   // True once the deletion has begun ("Waiting for delete seq files......"
   // is written).

@@ -11,7 +11,8 @@
 // anything is deleted. Once the deletion has begun the status is the
 // deletion's (0 or 3), whatever the streams do. SIGINT, SIGTERM and
 // SIGHUP end it as they would any program, after its work file is removed;
-// on Windows Ctrl-C and Ctrl-Break do.
+// on Windows Ctrl-C and Ctrl-Break do. During the deletion they wait for
+// the file in hand (SignalHold.h).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -66,13 +67,15 @@ constexpr const char *kHelp =
     "Options:\n"
     "  --delete    once the result is on disk, delete the .seq files of FOLDER\n"
     "              that went whole into it and are unchanged since they were\n"
-    "              read, and every .seq file of its subfolders; never across a\n"
-    "              mount point, never through a link; it stops, keeping the\n"
-    "              rest, should the result be replaced meanwhile\n"
+    "              read, and every .seq file of its subfolders while they stand\n"
+    "              where they stood in FOLDER; never across a mount point,\n"
+    "              never through a link; it stops, keeping the rest, should the\n"
+    "              result be replaced meanwhile; then say how many were deleted\n"
     "  --dry-run   create, change and delete nothing: read the .seq files as\n"
     "              the run would, refuse what it would refuse, and print the\n"
     "              records it would write, the leftover work files it would\n"
-    "              remove and, with --delete, the files it would delete\n"
+    "              remove and, with --delete, the files it would delete and\n"
+    "              those it would keep, with why\n"
     "  --help      show this help and exit\n"
     "  --version   show the version and the licence and exit\n"
     "  --          end the options: FOLDER and RESULT_NAME follow\n"
@@ -86,6 +89,7 @@ constexpr const char *kHelp =
     "  2    a file failure ended the run, or an existing result would lose or\n"
     "       change records; an existing result is left as it was\n"
     "  3    done, but some .seq files that --delete was to delete were kept\n"
+    "       (with --dry-run: would be kept)\n"
     "  64   a wrong command line\n"
     "  66   FOLDER is missing, not a folder, or cannot be searched\n"
     "  74   writing the log or a message failed before anything was deleted\n"
@@ -93,7 +97,8 @@ constexpr const char *kHelp =
     "that cannot be written then is reported on standard error where it can\n"
     "be, and changes nothing else.\n"
     "Ended by SIGINT, SIGTERM or SIGHUP, it dies of that signal (128+n in a\n"
-    "shell) and leaves the result as it was.\n"
+    "shell) and leaves the result as it was; during the deletion, once the\n"
+    "file in hand is deleted or back under its name.\n"
     "\n"
     "See tidewell-cli(1).\n";
 
@@ -138,8 +143,9 @@ CommandLine Parse(const std::vector<std::string> &args) {
 }
 
 // The records a run would write, one name a line, then the files it would
-// delete under a heading of their own.
-void PrintPlan(tw::cli::CliHost &host) {
+// delete and those it would keep, each under a heading of their own. Gives
+// the exit status the run would give.
+int PrintPlan(tw::cli::CliHost &host) {
   tw::FastaPlan plan;
   tw::PlanFastaBuild(host, plan);
   for (const std::string &name : plan.records) host.AppendLog(name);
@@ -147,9 +153,14 @@ void PrintPlan(tw::cli::CliHost &host) {
     host.AppendLog("Would remove:");
     for (const std::string &path : plan.leftovers) host.AppendLog(path);
   }
-  if (!host.DeleteOption()) return;
+  if (!host.DeleteOption()) return kExitDone;
   host.AppendLog("Would delete:");
   for (const std::string &path : plan.deletions) host.AppendLog(path);
+  if (!plan.keeps.empty()) {
+    host.AppendLog("Would keep:");
+    for (const std::string &line : plan.keeps) host.AppendLog(line);
+  }
+  return plan.keepsAnything ? kExitKept : kExitDone;
 }
 
 }  // namespace
@@ -186,11 +197,7 @@ int main(int argc, char **argv) {
   tw::cli::CliHost host(line.operands[0], line.operands[1], line.deleteOption,
                         tw::StandardErrorIsTerminal());
   try {
-    if (line.dryRun) {
-      PrintPlan(host);
-      // Folders the clean-up could not read are said as the run says them.
-      return host.KeptFiles() ? kExitKept : kExitDone;
-    }
+    if (line.dryRun) return PrintPlan(host);
     tw::RunRecorded(host);
     return host.KeptFiles() ? kExitKept : kExitDone;
   } catch (const tw::EAbort &) {

@@ -9,6 +9,7 @@
 #include "fasta/SeqFile.h"
 #include "platform/ErrorCode.h"
 #include "platform/Path.h"
+#include "platform/SignalHold.h"
 
 namespace tw {
 namespace {
@@ -85,18 +86,28 @@ std::string Counted(std::size_t n, std::string_view thing) {
   return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
 }
 
+std::string_view ReasonText(KeepReason reason) {
+  switch (reason) {
+    case KeepReason::ChangedSinceRead: return "changed since it was read";
+    case KeepReason::ArrivedDuringRun: return "arrived during the run";
+    case KeepReason::CutAtNul: return "cut short by a NUL byte";
+    case KeepReason::None: break;
+  }
+  return {};
+}
+
 // The log's line for what the clean-up kept, or "" when it kept nothing.
 //   "Kept 2 .seq files: 1 changed since it was read, 1 arrived during the run."
 std::string KeptLine(const DeletionReport &report) {
   std::string reasons;
-  const auto add = [&](std::size_t n, std::string_view why) {
+  const auto add = [&](std::size_t n, KeepReason why) {
     if (n == 0) return;
     if (!reasons.empty()) reasons += ", ";
-    reasons += std::to_string(n) + " " + std::string(why);
+    reasons += std::to_string(n) + " " + std::string(ReasonText(why));
   };
-  add(report.changedSinceRead, "changed since it was read");
-  add(report.arrivedDuringRun, "arrived during the run");
-  add(report.cutAtNul, "cut short by a NUL byte");
+  add(report.changedSinceRead, KeepReason::ChangedSinceRead);
+  add(report.arrivedDuringRun, KeepReason::ArrivedDuringRun);
+  add(report.cutAtNul, KeepReason::CutAtNul);
   const std::string mounts = Counted(report.otherMounts, "folder") + " on another file system";
   if (report.Kept() == 0) {
     return report.otherMounts == 0 ? "" : "Kept the .seq files of " + mounts + ".";
@@ -106,14 +117,29 @@ std::string KeptLine(const DeletionReport &report) {
   return line + ".";
 }
 
+// The log's line for what the clean-up deleted.
+//   "Deleted 97 .seq files; 1 of them in a subfolder, in no FASTA."
+//   "Deleted 96 .seq files."   "Deleted 2 .seq files, all in subfolders, in no FASTA."
+std::string DeletedLine(const DeletionReport &report) {
+  const std::size_t all = report.deleted;
+  const std::size_t sub = report.deletedInSubfolders;
+  std::string line = "Deleted " + Counted(all, ".seq file");
+  if (sub == 0) return line + ".";
+  if (sub == all) return line + (sub == 1 ? ", in a subfolder" : ", all in subfolders") + ", in no FASTA.";
+  return line + "; " + std::to_string(sub) + " of them in " + (sub == 1 ? "a subfolder" : "subfolders") +
+         ", in no FASTA.";
+}
+
 constexpr std::string_view kLogCleanUpStopped =
     "The clean-up was stopped: the .seq files it had not deleted yet were kept.";
 
-// The lines for what else the clean-up left: the subfolders it could not
-// read (nothing is skipped in silence), files an earlier clean-up left in
-// its hold, and files kept under another name.
+// The lines for what the clean-up kept: how many files and why, the
+// subfolders it could not read or that left the tree (nothing is skipped
+// in silence), files an earlier clean-up left in its hold, files kept
+// under another name, and the file that stopped it.
 //   "Kept the .seq files of 1 folder that could not be read: "/p/sub": Permission denied."
-void ReportUnreadAndRenamed(BuildRunHost &host, std::string_view folder, const DeletionReport &report) {
+void ReportKept(BuildRunHost &host, std::string_view folder, const DeletionReport &report) {
+  if (const std::string kept = KeptLine(report); !kept.empty()) host.AppendKeptLine(kept);
   const auto quoted = [&](std::string_view path) {
     std::string text(1, '"');
     text += FullPath(folder, path);
@@ -129,6 +155,13 @@ void ReportUnreadAndRenamed(BuildRunHost &host, std::string_view folder, const D
     }
     host.AppendKeptLine(line + ".");
   }
+  if (!report.leftTheTree.empty()) {
+    const std::size_t n = report.leftTheTree.size();
+    std::string line = "Kept the .seq files of " + Counted(n, "folder") + (n == 1 ? " that was" : " that were") +
+                       " moved, replaced or removed during the clean-up: ";
+    for (std::size_t i = 0; i < n; ++i) line += (i > 0 ? ", " : "") + quoted(report.leftTheTree[i]);
+    host.AppendKeptLine(line + ".");
+  }
   for (const std::string &path : report.leftInHold) {
     host.AppendKeptLine("Kept " + quoted(path) + ": an earlier clean-up was cut short in deleting it; its name is lost.");
   }
@@ -136,35 +169,42 @@ void ReportUnreadAndRenamed(BuildRunHost &host, std::string_view folder, const D
     host.AppendKeptLine("The changed file " + quoted(kept.path) + " was kept as \"" + kept.name +
                         "\": a new file took its name meanwhile.");
   }
+  if (!report.stoppedAt.empty()) {
+    host.AppendKeptLine("The clean-up stopped at " + quoted(report.stoppedAt) + ": " + StatusText(report.stopStatus) +
+                        ".");
+  }
 }
 
 // The chosen folder's .seq files that went whole into the result, and every
 // .seq file of its subfolders, on its own mount, while the result stays in
-// place.
+// place. A stop of the host, or an ending signal (held back until the file
+// in hand is deleted or back under its name), ends it between two files.
 void DeleteSeqFiles(BuildRunHost &host, const Directory &dir, std::string_view folder, const FilesRead &read,
                     const FastaFile &output, const std::string &resultFile) {
+  SignalHold signals;
   DeletionRules rules;
   rules.readInStart = &read;
-  rules.stopRequested = [&host] { return host.StopRequested(); };
+  rules.stopRequested = [&] { return signals.Pending() || host.StopRequested(); };
   rules.resultInPlace = [&output] { return FastaResultInPlace(output); };
   DeletionReport report;
   // A refused deletion ends the clean-up, not the run: the result is whole
   // and on disk; the log says which file stopped it.
   DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
-  if (const std::string kept = KeptLine(report); !kept.empty()) host.AppendKeptLine(kept);
-  ReportUnreadAndRenamed(host, folder, report);
+  ReportKept(host, folder, report);
   if (report.resultReplaced) {
     host.AppendKeptLine("The clean-up was stopped: " + resultFile +
                         " was replaced by another program; the .seq files it had not deleted yet were kept.");
   }
-  if (!report.stoppedAt.empty()) {
-    host.AppendKeptLine("The clean-up stopped at \"" + FullPath(folder, report.stoppedAt) +
-                        "\": " + StatusText(report.stopStatus) + ".");
-  }
-  if (report.stopRequested) {
-    host.AppendKeptLine(kLogCleanUpStopped);
-    throw EStopped();
-  }
+  host.AppendLog(DeletedLine(report));
+  host.CleanUpEnded({.deleted = report.deleted,
+                     .inSubfolders = report.deletedInSubfolders,
+                     .kept = report.KeptSeqFiles(),
+                     .keptAnything = report.KeptAnything()});
+  if (report.stopRequested) host.AppendKeptLine(kLogCleanUpStopped);
+  // A signal ends the program here, as it asks; a stop of the host's ends
+  // the run.
+  signals.EndAsAsked();
+  if (report.stopRequested) throw EStopped(report.KeptSeqFiles());
 }
 
 // Shows why the run cannot go on, then stops it silently.
@@ -294,6 +334,8 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
   }
 
   plan.deletions.clear();
+  plan.keeps.clear();
+  plan.keepsAnything = false;
   if (host.DeleteOption() && !output.WritesThrough()) {
     DeletionRules rules;
     rules.dryRun = true;
@@ -301,8 +343,11 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
     DeletionReport report;
     DeleteFilesByExt(dir, std::string(kSeqExtension), rules, report);
     for (const std::string &path : report.wouldDelete) plan.deletions.push_back(FullPath(folder, path));
-    if (const std::string kept = KeptLine(report); !kept.empty()) host.AppendKeptLine(kept);
-    ReportUnreadAndRenamed(host, folder, report);
+    for (const WouldKeep &kept : report.wouldKeep) {
+      plan.keeps.push_back(FullPath(folder, kept.path) + ": " + std::string(ReasonText(kept.reason)));
+    }
+    plan.keepsAnything = report.KeptAnything();
+    ReportKept(host, folder, report);
   }
 }
 

@@ -19,7 +19,8 @@
 // place of it; with the delete option "Waiting for delete seq files......"
 // and the clean-up of the folder's tree, unless the output went to a
 // device that keeps nothing, stopped should the result be replaced
-// meanwhile; last "Done!!!".
+// meanwhile, with the log's lines on what it kept and how many .seq files
+// it deleted; last "Done!!!".
 //
 // A failure after the output was opened (a file that cannot be read, a
 // write, sync or close that fails, a refused result) removes the work
@@ -27,7 +28,9 @@
 // left, and reaches the host as the failure itself (Failures.h). Nothing is
 // deleted after a failure. A stop the host asks for at a safe point
 // (StopRequested) ends the run the same way, silently (EStopped), or the
-// clean-up after the file in hand.
+// clean-up after the file in hand (EStopped with the number of .seq files
+// it kept). SIGINT, SIGTERM and SIGHUP during the clean-up wait for the
+// file in hand too, and then end the program (SignalHold.h).
 #pragma once
 
 #include <cstddef>
@@ -49,6 +52,17 @@ inline constexpr std::string_view kLogBuilding = "Building your fasta files...";
 inline constexpr std::string_view kLogDeleting = "Waiting for delete seq files......";
 inline constexpr std::string_view kFastaExtension = ".fasta";
 inline constexpr std::string_view kSeqExtension = ".seq";
+
+// What the clean-up did: the .seq files it deleted, how many of those were
+// in subfolders (and so in no FASTA file), how many it kept that it knows
+// of, and whether it kept anything it was to delete (also the files of a
+// folder it did not enter or could not read, which it does not count).
+struct CleanUpCount {
+  std::size_t deleted = 0;
+  std::size_t inSubfolders = 0;
+  std::size_t kept = 0;
+  bool keptAnything = false;
+};
 
 enum class MessageKind {
   Stop,  // why the run cannot go on; a silent stop follows
@@ -76,6 +90,10 @@ class BuildRunHost {
   // A line of the log that says what the deletion kept; the window shows it
   // like any other log line.
   virtual void AppendKeptLine(std::string_view line) { AppendLog(line); }
+
+  // Told once the clean-up has ended (also when a stop ended it), after its
+  // log lines: what it deleted and kept, as data.
+  virtual void CleanUpEnded(const CleanUpCount &) {}
 
   // Shows a modal message and returns once it has been dismissed. Every
   // message but the last one of a whole run ends the run with a silent stop.
@@ -117,13 +135,20 @@ void RunFastaBuild(BuildRunHost &host);
 // file read as the run reads it and the same comparison with an existing
 // result (ELostRecords), then the records it would write (names, in
 // order), the leftover work files of the result it would remove, and, with
-// the delete option, the files it would delete (absolute paths), judged by
-// what was read. Nothing is created, changed or deleted; the progress bar
+// the delete option, the files it would delete (absolute paths) and those it
+// would keep, each with why ("/plate/n.seq: cut short by a NUL byte"),
+// judged by what was read; the lines the run's log would give about what
+// it keeps go to the host as the run gives them. Nothing is created,
+// changed or deleted; the progress bar
 // and the log are not used.
 struct FastaPlan {
   StringList records;
   StringList leftovers;
   StringList deletions;
+  StringList keeps;
+  // The clean-up would keep something it was to delete (a file, or the
+  // files of a folder it would not enter or could not read).
+  bool keepsAnything = false;
 };
 void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan);
 

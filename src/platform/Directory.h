@@ -29,6 +29,7 @@
 //   dir.DeleteHeld(held)                                     => ok, A01.seq gone
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +46,11 @@ namespace tw {
 struct DirEntry {
   std::string name;
   bool isFolder = false;
+  // Windows: a junction or a mounted volume (a folder that is a reparse
+  // point of any kind but a symbolic link): a folder of another mount,
+  // which a walk names and never enters. POSIX tells a mount only once the
+  // folder is open (Directory::SameMount).
+  bool otherMount = false;
 
   bool operator==(const DirEntry &) const = default;
 };
@@ -107,6 +113,7 @@ class HeldFile {
   EntryKind kind_ = EntryKind::Missing;
   std::string name_;   // its name in the folder
   std::string aside_;  // POSIX: the private name it was moved to, if any
+  std::uint64_t links_ = 0;  // POSIX: its names (hard links) as it was held
 };
 
 class Directory {
@@ -135,6 +142,14 @@ class Directory {
   bool SameMount(const Directory &other) const {
     return id_.device == other.id_.device && mountId_ != kUnknownMount && mountId_ == other.mountId_;
   }
+
+  // The identity of the folder `levels` folders above this one, where this
+  // folder stands now: ".." taken `levels` times from its descriptor. False
+  // where the system cannot tell (Windows names no parent of a handle) or
+  // the look fails.
+  //   sub opened from /plate:            sub.IdAbove(1, id)  => true, id of /plate
+  //   after sub was moved to /elsewhere: sub.IdAbove(1, id)  => true, id of /elsewhere
+  bool IdAbove(std::size_t levels, FileId &id) const;
 
   // Every entry but "." and "..", sorted. A listing that fails gives its
   // status and the entries read before the failure.
@@ -185,8 +200,13 @@ class Directory {
 
   // Deletes the held file (on Windows a read-only file loses the attribute
   // first, and gets it back when the deletion is still refused). When the
-  // deletion fails the file is still held.
-  Status DeleteHeld(HeldFile &held) const;
+  // deletion fails the file is still held. `left` is the state in which the
+  // deletion left the file's other names (hard links), read through the
+  // hold: on POSIX the removal moves the file's change time; its id is 0
+  // when no other name is left, and on Windows, where a removal changes
+  // nothing that a state holds.
+  //   a.seq and b.seq one file: DeleteHeld(a) => left == b's state from now on
+  Status DeleteHeld(HeldFile &held, FileState &left) const;
 
   // Lets the held file go, under its name again. When another entry took
   // the name meanwhile, the file keeps a visible name that says it was kept

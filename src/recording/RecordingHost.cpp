@@ -101,6 +101,13 @@ void RecordingHost::AppendKeptLine(std::string_view line) {
   inner_.AppendKeptLine(line);
 }
 
+void RecordingHost::CleanUpEnded(const CleanUpCount &count) {
+  RecordLine("CleanUpEnded deleted " + std::to_string(count.deleted) + " in-subfolders " +
+             std::to_string(count.inSubfolders) + " kept " + std::to_string(count.kept) +
+             (count.keptAnything ? " kept-anything" : ""));
+  inner_.CleanUpEnded(count);
+}
+
 void RecordingHost::ShowMessage(std::string_view text, MessageKind kind) {
   RecordLine(Line(kind == MessageKind::Done ? "ShowMessage Done" : "ShowMessage Stop", text));
   inner_.ShowMessage(text, kind);

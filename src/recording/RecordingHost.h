@@ -60,6 +60,7 @@ class RecordingHost final : public BuildRunHost {
   void ClearLog() override;
   void AppendLog(std::string_view line) override;
   void AppendKeptLine(std::string_view line) override;
+  void CleanUpEnded(const CleanUpCount &count) override;
   void ShowMessage(std::string_view text, MessageKind kind) override;
   bool StopRequested() override;
   std::size_t OutputBlockSize() const override { return inner_.OutputBlockSize(); }

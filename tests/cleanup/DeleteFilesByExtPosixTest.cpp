@@ -12,12 +12,16 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cleanup/DeleteFilesByExt.h"
+#include "platform/Directory.h"
 #include "platform/posix/SysCalls.h"
+#include "support/Deletion.h"
 #include "support/FaultInjection.h"
 #include "support/Nodes.h"
 #include "support/TempDir.h"
@@ -77,6 +81,34 @@ class BeforeDeleting {
   sys::ScopedSysCalls scope_;
 };
 
+// Changes the tree while the walk runs: the action runs once, right after
+// the walk's nth removal of a held file.
+class AfterRemoval {
+ public:
+  AfterRemoval(int nth, std::function<void()> action) : scope_(Calls()) {
+    nth_ = nth;
+    action_ = std::move(action);
+  }
+  ~AfterRemoval() { action_ = nullptr; }
+
+ private:
+  static sys::SysCalls Calls() {
+    sys::SysCalls calls = sys::RealSysCalls();
+    calls.unlinkat = [](int dirfd, const char *path, int flags) {
+      const int result = sys::RealSysCalls().unlinkat(dirfd, path, flags);
+      if (result == 0 && std::string_view(path).starts_with(kHeldFilePrefix) && --nth_ == 0 && action_) {
+        std::exchange(action_, nullptr)();
+      }
+      return result;
+    };
+    return calls;
+  }
+
+  static inline int nth_ = 0;
+  static inline std::function<void()> action_;
+  sys::ScopedSysCalls scope_;
+};
+
 TEST(DeleteFilesByExt, WantedExtensionDecidesWhichFilesAreLeft) {
   const std::set<std::string> all = {"A.SEQ",      "b.Seq", ".seq", "x.seq.bak", "x.fasta",
                                      "x.sequence", "seq",   "name."};
@@ -100,7 +132,7 @@ TEST(DeleteFilesByExt, WantedExtensionDecidesWhichFilesAreLeft) {
       MakeFile(dir, "sub/" + name, 0444);
     }
 
-    EXPECT_TRUE(DeleteFilesByExt(dir.path(), c.wanted));
+    EXPECT_TRUE(test::DeleteIn(dir.path(), c.wanted));
 
     std::set<std::string> expectedTop = c.left;
     expectedTop.insert("sub");  // folders stay, even when left empty
@@ -128,7 +160,7 @@ TEST(DeleteFilesByExt, VisitedFoldersLoseTheirReadOnlyMarkFilesKeepTheirModes) {
   ASSERT_EQ(::link(shared.c_str(), (dir / "locked/shared.txt").c_str()), 0);
   SetMode(dir.path(), 0555);
 
-  EXPECT_TRUE(DeleteFilesByExt(dir.path(), ".seq"));
+  EXPECT_TRUE(test::DeleteIn(dir.path(), ".seq"));
 
   EXPECT_FALSE(Exists(dir / "ro.seq"));
   EXPECT_FALSE(Exists(dir / ".hidden.seq"));
@@ -180,7 +212,7 @@ TEST_P(DeleteFilesByExtStop, FirstFailedDeletionEndsTheWalkInEveryFolderAbove) {
     failingUnlink.emplace(test::SysCall::Unlink, EBUSY, /*nth=*/2);  // b1.seq goes, c.seq fails
   }
 
-  EXPECT_FALSE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_FALSE(test::DeleteIn(root, ".seq"));
 
   // Before the failure: visited and done.
   EXPECT_EQ(ModeOf(root + "/0.txt"), 0444u);
@@ -211,25 +243,31 @@ TEST(DeleteFilesByExt, SubfolderThatCannotBeOpenedCountsAsDoneAndTheWalkGoesOn) 
   MakeFile(dir, "a.seq", 0644);
   MakeFile(dir, "sub/x.seq", 0644);
   MakeFile(dir, "z.seq", 0644);
-  // Opens: the folder, its listing, a.seq held for its deletion, then "sub".
-  test::FailCall failingOpen(test::SysCall::Open, EACCES, /*nth=*/4);
+  // Opens: the folder, the walk's own descriptor of it, its listing, a.seq
+  // held for its deletion, then "sub".
+  test::FailCall failingOpen(test::SysCall::Open, EACCES, /*nth=*/5);
 
-  EXPECT_TRUE(DeleteFilesByExt(dir.path(), ".seq"));
+  EXPECT_TRUE(test::DeleteIn(dir.path(), ".seq"));
 
-  EXPECT_EQ(failingOpen.calls(), 5);
+  EXPECT_EQ(failingOpen.calls(), 6);
   EXPECT_FALSE(Exists(dir / "a.seq"));
   EXPECT_TRUE(Exists(dir / "sub/x.seq"));
   EXPECT_FALSE(Exists(dir / "z.seq"));
 }
 
-TEST(DeleteFilesByExt, FolderThatCannotBeListedGivesTrueAndChangesNothing) {
+TEST(DeleteFilesByExt, AStartingFolderThatCannotBeListedGivesTrueChangesNothingAndIsNamed) {
   TempDir dir;
   const std::string keeper = MakeFile(dir, "a.seq", 0444);
-  for (const std::string &folder : {dir / "missing", dir / "missing/deeper", keeper}) {
-    EXPECT_TRUE(DeleteFilesByExt(folder, ".seq")) << folder;
+  DeletionReport report;
+  {
+    test::FailCall failingListing(test::SysCall::Getdents, EIO);
+    EXPECT_TRUE(test::DeleteIn(dir.path(), ".seq", {}, &report));
   }
   EXPECT_EQ(ModeOf(keeper), 0444u);
   EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{"a.seq"});
+  ASSERT_EQ(report.unreadFolders.size(), 1u);
+  EXPECT_EQ(report.unreadFolders[0].path, "");
+  EXPECT_TRUE(report.KeptAnything());
 }
 
 TEST(DeleteFilesByExt, LinksAreNeverFollowedAndMatchingOnesGoAsLinks) {
@@ -250,7 +288,7 @@ TEST(DeleteFilesByExt, LinksAreNeverFollowedAndMatchingOnesGoAsLinks) {
   };
   for (const auto &l : links) ASSERT_EQ(::symlink(l.target.c_str(), (dir / l.link).c_str()), 0);
 
-  EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_TRUE(test::DeleteIn(root, ".seq"));
 
   EXPECT_FALSE(Exists(root + "/to-file.seq"));
   EXPECT_FALSE(Exists(root + "/to-dir.seq"));
@@ -276,7 +314,7 @@ TEST(DeleteFilesByExt, FolderSwappedForALinkDuringTheWalkIsNotFollowed) {
     fs::create_directory_symlink(dir / "outside", root + "/sub");
   });
 
-  EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_TRUE(test::DeleteIn(root, ".seq"));
 
   EXPECT_TRUE(IsLink(root + "/sub"));
   EXPECT_TRUE(Exists(victim));
@@ -365,7 +403,7 @@ TEST(DeleteFilesByExt, TreeFifteenHundredFoldersDeepUnderALowDescriptorLimit) {
 
   {
     DescriptorLimit limit(128);
-    EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+    EXPECT_TRUE(test::DeleteIn(root, ".seq"));
   }
 
   // Every level was walked to its end: its z.seq, after the subfolder, went.
@@ -383,24 +421,118 @@ TEST(DeleteFilesByExt, TreeFifteenHundredFoldersDeepUnderALowDescriptorLimit) {
   ::close(fd);
 }
 
-TEST(DeleteFilesByExt, FolderReplacedWhileItsDescriptorWasClosedIsNotReentered) {
-  // Deeper than the walk keeps descriptors open for, so that it opens the
-  // first level again by name when it comes back to it.
+// A subfolder moved out of the tree, renamed within it or replaced between
+// two deletions: nothing more is deleted in it, wherever it is now, nor in
+// a folder put at its name; it is named, and the walk goes on beside it.
+// Removals in order: a.seq, sub/b1.seq, sub/b2.seq, sub/deep/c1.seq,
+// sub/deep/c2.seq, z.seq.
+TEST(DeleteFilesByExt, ASubfolderThatLeavesTheTreeDuringTheWalkKeepsWhatIsLeftInIt) {
+  struct Case {
+    const char *what;
+    int after;  // removals
+    void (*change)(const TempDir &);
+    std::set<std::string> left;  // .seq files, from the test's folder
+    const char *named;
+    std::size_t notReached;
+    std::size_t deleted;
+  };
+  const Case cases[] = {
+      {"sub moved out after b1.seq", 2, [](const TempDir &d) { fs::rename(d / "root/sub", d / "away"); },
+       {"away/b2.seq", "away/deep/c1.seq", "away/deep/c2.seq"}, "sub", 1, 3},
+      {"sub moved out while its subfolder is walked", 4,
+       [](const TempDir &d) { fs::rename(d / "root/sub", d / "away"); }, {"away/deep/c2.seq"}, "sub", 1, 5},
+      {"sub/deep renamed within the tree", 4,
+       [](const TempDir &d) { fs::rename(d / "root/sub/deep", d / "root/sub/deep2"); },
+       {"root/sub/deep2/c2.seq"}, "sub/deep", 1, 5},
+      {"sub replaced by another folder", 4,
+       [](const TempDir &d) {
+         fs::rename(d / "root/sub", d / "away");
+         d.Write("root/sub/x.seq", "another folder's");
+       },
+       {"away/deep/c2.seq", "root/sub/x.seq"}, "sub", 1, 5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    for (const char *name : {"root/a.seq", "root/sub/b1.seq", "root/sub/b2.seq", "root/sub/deep/c1.seq",
+                             "root/sub/deep/c2.seq", "root/z.seq"}) {
+      dir.Write(name, "bytes");
+    }
+    DeletionReport report;
+    {
+      AfterRemoval change(c.after, [&] { c.change(dir); });
+      EXPECT_TRUE(test::DeleteIn(dir / "root", ".seq", {}, &report));
+    }
+    std::set<std::string> left;
+    for (const auto &entry : fs::recursive_directory_iterator(dir.path())) {
+      if (entry.path().extension() == ".seq") left.insert(fs::relative(entry.path(), dir.path()));
+    }
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(report.leftTheTree, std::vector<std::string>{c.named});
+    EXPECT_EQ(report.notReached, c.notReached);
+    EXPECT_EQ(report.deleted, c.deleted);
+    EXPECT_TRUE(report.KeptAnything());
+  }
+}
+
+// The private name a file is held under is the prefix and the generator's
+// six letters, nothing after: only such a file is one an earlier clean-up
+// left (named, never deleted); a .seq file that begins like one is a well.
+TEST(DeleteFilesByExt, OnlyAnExactPrivateNameIsAnEarlierCleanUpsLeftover) {
   TempDir dir;
-  const std::string root = dir.MakeDir("root");
-  BuildChain(root, 200);
-  const std::string first = root + "/" + kChainFolder;
-  BeforeDeleting replace("bottom.seq", [&] {
-    fs::rename(first, dir / "moved");
-    dir.Write(std::string("root/") + kChainFolder + "/z.seq", "impostor");
-  });
+  for (const char *name : {".tidewell-deleting-A1B2C3", ".tidewell-deleting-A1B2C3.seq", ".tidewell-deleting-a1b2c3",
+                           "sub/.tidewell-deleting-Z9Y8X7", "sub/.tidewell-deleting-Z9Y8X7.SEQ"}) {
+    dir.Write(name, "bytes");
+  }
+  DeletionReport report;
+  EXPECT_TRUE(test::DeleteIn(dir.path(), ".seq", {}, &report));
+  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{".tidewell-deleting-A1B2C3", ".tidewell-deleting-a1b2c3", "sub"}));
+  EXPECT_EQ(NamesIn(dir / "sub"), std::set<std::string>{".tidewell-deleting-Z9Y8X7"});
+  EXPECT_EQ(report.leftInHold, (std::vector<std::string>{".tidewell-deleting-A1B2C3", "sub/.tidewell-deleting-Z9Y8X7"}));
+  EXPECT_EQ(report.deleted, 2u);
+}
 
-  EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+// Deeper than the walk keeps descriptors open for: a folder replaced while
+// its descriptor was closed is not entered again when the walk comes back
+// to it, and one moved out of the tree while the walk is far below it is
+// seen before the next removal (its descriptor opened again for the look).
+// Nothing more is deleted in the chain that left.
+TEST(DeleteFilesByExt, FolderReplacedWhileItsDescriptorWasClosedIsNotReentered) {
+  for (const int level : {1, 100}) {
+    SCOPED_TRACE(testing::Message() << "level " << level << " replaced");
+    TempDir dir;
+    const std::string root = dir.MakeDir("root");
+    BuildChain(root, 200);
+    std::string moved = root;
+    for (int k = 0; k < level; ++k) moved += std::string("/") + kChainFolder;
+    BeforeDeleting replace("bottom.seq", [&] {
+      fs::rename(moved, dir / "moved");
+      dir.Write(moved.substr(dir.path().size() + 1) + "/z.seq", "impostor");
+    });
+    DeletionReport report;
 
-  EXPECT_TRUE(Exists(dir / "moved/z.seq"));   // the original left the tree
-  EXPECT_EQ(test::ReadBytes(first + "/z.seq"), "impostor");  // never walked
-  EXPECT_FALSE(Exists(root + "/z.seq"));      // the walk went on above it
-  EXPECT_TRUE(Exists(root + "/keep.txt"));
+    EXPECT_TRUE(test::DeleteIn(root, ".seq", {}, &report));
+
+    // The chain that left keeps every file: bottom.seq, held when the
+    // folder left, is back under its name.
+    int fd = OpenFolderAt(AT_FDCWD, (dir / "moved").c_str());
+    int kept = 0;
+    for (int k = level; k < 200; ++k) {
+      kept += ExistsAt(fd, "z.seq") ? 1 : 0;
+      const int next = OpenFolderAt(fd, kChainFolder);
+      ::close(fd);
+      fd = next;
+    }
+    EXPECT_EQ(kept, 200 - level);
+    EXPECT_TRUE(ExistsAt(fd, "bottom.seq"));
+    ::close(fd);
+    EXPECT_EQ(test::ReadBytes(moved + "/z.seq"), "impostor");  // never walked
+    EXPECT_FALSE(Exists(root + "/z.seq"));      // the walk went on above it
+    EXPECT_TRUE(Exists(root + "/keep.txt"));
+    EXPECT_EQ(report.leftTheTree.size(), 1u);
+    RemoveChain(dir.path(), "moved");
+    RemoveChain(dir.path(), "root");
+  }
 }
 
 TEST(DeleteFilesByExt, FolderOfOneHundredThousandEntries) {
@@ -417,7 +549,7 @@ TEST(DeleteFilesByExt, FolderOfOneHundredThousandEntries) {
   }
   ::close(fd);
 
-  EXPECT_TRUE(DeleteFilesByExt(wide, "seq"));
+  EXPECT_TRUE(test::DeleteIn(wide, "seq"));
 
   int left = 0;
   for (const auto &entry : fs::directory_iterator(wide)) {

@@ -1,9 +1,15 @@
 // The rules of the deletion on every system: extensions and their
 // comparison, the wanted extension's normalisation, a walk that never
 // comes back to a folder it is in.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "cleanup/DeleteFilesByExt.h"
+#include "platform/Path.h"
+#include "support/Deletion.h"
 #include "support/FaultInjection.h"
 #include "support/TempDir.h"
 
@@ -61,12 +67,46 @@ TEST(DeleteFilesByExt, AFolderThatOpensAsOneAboveItIsNotEnteredAgain) {
   }
   {
     test::RedirectOpen loop("loop", root);
-    EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+    EXPECT_TRUE(test::DeleteIn(root, ".seq"));
   }
   EXPECT_FALSE(test::Exists(dir / "root/a.seq"));
   EXPECT_FALSE(test::Exists(dir / "root/sub/b.seq"));
   EXPECT_FALSE(test::Exists(dir / "root/z.seq"));
   EXPECT_TRUE(test::Exists(dir / "root/sub/loop/c.seq"));
+}
+
+// The dry run says what the run would do with the files that were read
+// (a FilesRead as the dry run's own reading gives it): those that went
+// whole would be deleted, with every .seq file of the subfolders; the rest
+// would be kept, each with why. Nothing changes.
+TEST(DeleteFilesByExt, TheDryRunListsWhatTheRunWouldDeleteAndWhatItWouldKeep) {
+  test::TempDir dir;
+  for (const char *name : {"a.seq", "grew.seq", "late.seq", "n.seq", "sub/s.seq", "notes.txt"}) dir.Write(name, "bytes");
+  FilesRead read;
+  ReadExtent whole;
+  whole.readAll = true;
+  ReadExtent cut;
+  cut.cutAtNul = true;
+  read.Add("a.seq", FileState(), whole);
+  read.Add("grew.seq", FileState(), ReadExtent());  // its size changed while it was read
+  read.Add("n.seq", FileState(), cut);
+  DeletionRules rules;
+  rules.readInStart = &read;
+  rules.dryRun = true;
+  DeletionReport report;
+  EXPECT_TRUE(test::DeleteIn(dir.path(), ".seq", rules, &report));
+
+  EXPECT_EQ(report.wouldDelete, (std::vector<std::string>{"a.seq", std::string("sub") + kPathSeparator + "s.seq"}));
+  ASSERT_EQ(report.wouldKeep.size(), 3u);
+  const std::pair<std::string, KeepReason> kept[] = {
+      {"grew.seq", KeepReason::ChangedSinceRead}, {"late.seq", KeepReason::ArrivedDuringRun}, {"n.seq", KeepReason::CutAtNul}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(report.wouldKeep[i].path, kept[i].first);
+    EXPECT_EQ(report.wouldKeep[i].reason, kept[i].second) << kept[i].first;
+  }
+  EXPECT_TRUE(report.KeptAnything()) << "the run's status says so";
+  EXPECT_EQ(report.deleted, 0u);
+  for (const char *name : {"a.seq", "grew.seq", "late.seq", "n.seq", "sub/s.seq"}) EXPECT_TRUE(test::Exists(dir / name));
 }
 
 }  // namespace

@@ -105,10 +105,11 @@ TEST(CliStreams, ALogThatCannotBeWrittenStopsTheRunBeforeAnyDeletion) {
   }
 }
 
-// Once the deletion has begun, the status is the deletion's: "Done!!!"
-// that cannot be written (stdout stopped by a file-size limit right after
-// the log's two lines), or the kept line that cannot be (stderr on
-// /dev/full), is told where it can be and changes nothing else.
+// Once the deletion has begun, the status is the deletion's: the lines
+// after "Waiting for delete seq files......" that cannot be written (stdout
+// stopped by a file-size limit right after it), or the kept line that
+// cannot be (stderr on /dev/full), are told where they can be, once, and
+// change nothing else.
 TEST(CliStreams, AStreamThatFailsAfterTheDeletionBeganLeavesTheDeletionsStatus) {
   const std::string log = "Building your fasta files...\nWaiting for delete seq files......\n";
   {
@@ -132,7 +133,7 @@ TEST(CliStreams, AStreamThatFailsAfterTheDeletionBeganLeavesTheDeletionsStatus) 
     dir.Write("n.seq", std::string("AC\0GT", 5));
     const ChildResult result = RunCli({"--delete", dir.path(), "r"}, {}, {}, {Stream::Captured, Stream::DevFull, {}});
     EXPECT_EQ(result.status, 3) << "a file was kept, whatever stderr did";
-    EXPECT_EQ(result.out, log + "Done!!!\n");
+    EXPECT_EQ(result.out, log + "Deleted 1 .seq file.\nDone!!!\n");
     EXPECT_FALSE(Exists(dir / "a.seq"));
     EXPECT_TRUE(Exists(dir / "n.seq"));
   }

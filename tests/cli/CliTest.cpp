@@ -104,7 +104,8 @@ TEST(Cli, DeleteRemovesTheSeqFilesOfTheTreeAfterTheOutputIsClosed) {
   const ChildResult result = RunCli({"--delete", dir.path(), "out"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
-            "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+            "Building your fasta files...\nWaiting for delete seq files......\n"
+            "Deleted 3 .seq files; 2 of them in subfolders, in no FASTA.\nDone!!!\n");
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n");
   EXPECT_FALSE(Exists(dir / "a.seq"));
   EXPECT_FALSE(Exists(dir / "sub/b.SEQ"));

@@ -106,7 +106,7 @@ TEST(BuildRun, TheResultIsOnDiskBeforeAnythingIsDeleted) {
   }
   EXPECT_EQ(order, (Strings{"list", "log:Building your fasta files...", "fdatasync",
                             "rename out.fasta", "fsync", "log:Waiting for delete seq files......",
-                            "move a.seq", "unlink (held)", "message:Done!!!"}));
+                            "move a.seq", "unlink (held)", "log:Deleted 1 .seq file.", "message:Done!!!"}));
 }
 
 TEST(BuildRun, AFolderThatCannotBeListedIsSaidSoWhereTheHostWantsIt) {

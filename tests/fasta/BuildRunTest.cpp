@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fasta/BuildRun.h"
+#include "fasta/Failures.h"
 #include "support/FakeHost.h"
 #include "fasta/SeqFile.h"
 #include "fuzz/LineSplitCheck.h"
@@ -149,8 +151,8 @@ TEST(BuildRun, DeletionComesOnlyAfterTheOutputIsClosed) {
   EXPECT_TRUE(Exists(dir / "sub"));
   EXPECT_EQ(ReadBytes(dir / "notes.txt"), "kept");
   EXPECT_EQ(ReadBytes(output), expected);
-  EXPECT_EQ(host.log,
-            (Strings{"Building your fasta files...", "Waiting for delete seq files......"}));
+  EXPECT_EQ(host.log, (Strings{"Building your fasta files...", "Waiting for delete seq files......",
+                                "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA."}));
   EXPECT_EQ(host.events.back(), "message:Done!!!");
 }
 
@@ -328,28 +330,129 @@ TEST(BuildRun, ALongFileGivesTheHostATurnEveryBlockAndStopsThere) {
       << "a.seq, big.seq, out.fasta, done.fasta: no work file left";
 }
 
-TEST(BuildRun, AStopAskedDuringTheDeletionEndsItAfterTheFileInHand) {
-  TempDir dir;
-  const Strings seqs = {"a.seq", "b.seq", "sub/c.seq", "sub/d.seq"};
-  for (const std::string &seq : seqs) dir.Write(seq, "A");
-  const auto remaining = [&] {
-    return std::count_if(seqs.begin(), seqs.end(),
-                         [&](const std::string &seq) { return Exists(dir / seq); });
-  };
-  FakeHost host = HostWithHistory(dir.path(), "out");
-  host.deleteOption = true;
-  bool deleting = false;
-  host.onEvent = [&](const std::string &event) {
-    if (event == "log:Waiting for delete seq files......") deleting = true;
-  };
-  host.stopRequested = [&] { return deleting && remaining() == 2; };
+// What a stop during the clean-up ends the run with: how many .seq files
+// the clean-up kept, for the window's word to the user.
+std::optional<std::size_t> KeptByTheStop(FakeHost &host) {
+  try {
+    RunFastaBuild(host);
+  } catch (const EStopped &stopped) {
+    if (stopped.DuringCleanUp()) return stopped.KeptSeqFiles();
+  }
+  return std::nullopt;
+}
 
-  EXPECT_EQ(RunInProcess(host).ending, Ending::Stopped);
-  EXPECT_EQ(remaining(), 2) << "two deleted, and no more after the stop";
-  EXPECT_TRUE(host.messages.empty());
-  EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nA\r\n>b.seq\r\nA\r\n");
-  EXPECT_EQ(host.log.back(),
-            "The clean-up was stopped: the .seq files it had not deleted yet were kept.");
+// A stop asked between two files, or while the file in hand is read again
+// (the host gets a turn after each of its blocks of 256 KiB), ends the
+// clean-up after that file; the files not reached are counted, in folders
+// not entered yet too, and so is a file kept for a reason (n.seq).
+TEST(BuildRun, AStopAskedDuringTheDeletionEndsItAfterTheFileInHand) {
+  struct Case {
+    const char *what;
+    int askedAt;  // the host says yes to its n-th question of the clean-up
+    Strings left;
+    std::size_t kept;
+  };
+  // The questions: 1 before a.seq, 2 and 3 after a.seq's first two blocks,
+  // 4 before b.seq, 5 before n.seq, 6 before sub/c.seq.
+  const Case cases[] = {
+      {"while a.seq is read again", 2, {"b.seq", "sub/c.seq", "sub/d.seq"}, 4},
+      {"before b.seq", 4, {"b.seq", "sub/c.seq", "sub/d.seq"}, 4},
+      {"before the first file of a subfolder", 6, {"sub/c.seq", "sub/d.seq"}, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const Strings seqs = {"a.seq", "b.seq", "sub/c.seq", "sub/d.seq"};
+    dir.Write("a.seq", std::string(600 << 10, 'A'));  // three blocks
+    dir.Write("b.seq", "A");
+    dir.Write("n.seq", std::string("A\0T", 3));
+    dir.Write("sub/c.seq", "A");
+    dir.Write("sub/d.seq", "A");
+    FakeHost host = HostWithHistory(dir.path(), "out");
+    host.deleteOption = true;
+    int asked = 0;
+    host.onEvent = [&](const std::string &event) {
+      if (event == "log:Waiting for delete seq files......") asked = 1;
+    };
+    host.stopRequested = [&] { return asked > 0 && asked++ == c.askedAt; };
+
+    EXPECT_EQ(KeptByTheStop(host), c.kept);
+    Strings left;
+    for (const std::string &seq : seqs) {
+      if (Exists(dir / seq)) left.push_back(seq);
+    }
+    EXPECT_EQ(left, c.left);
+    EXPECT_TRUE(Exists(dir / "n.seq"));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.log.back(), "The clean-up was stopped: the .seq files it had not deleted yet were kept.");
+    ASSERT_TRUE(host.cleanUp.has_value());
+    EXPECT_EQ(host.cleanUp->kept, c.kept);
+  }
+}
+
+// Before "Done!!!" the log says how many .seq files the clean-up deleted,
+// and how many of them lay in subfolders and so are in no FASTA file.
+TEST(BuildRun, TheLogSaysHowManySeqFilesWentAndHowManyWereInNoFasta) {
+  struct Case {
+    Strings seqs;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"a.seq"}, "Deleted 1 .seq file."},
+      {{"a.seq", "b.seq", "sub/c.seq"}, "Deleted 3 .seq files; 1 of them in a subfolder, in no FASTA."},
+      {{"a.seq", "sub/c.seq", "sub/deep/d.seq"}, "Deleted 3 .seq files; 2 of them in subfolders, in no FASTA."},
+      // n.seq is kept: a NUL byte cut it short.
+      {{"n.seq", "sub/c.seq"}, "Deleted 1 .seq file, in a subfolder, in no FASTA."},
+      {{"n.seq", "sub/c.seq", "sub/d.seq"}, "Deleted 2 .seq files, all in subfolders, in no FASTA."},
+      {{"n.seq"}, "Deleted 0 .seq files."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir dir;
+    for (const std::string &seq : c.seqs) dir.Write(seq, seq == "n.seq" ? std::string("A\0T", 3) : "A");
+    FakeHost host = HostWithHistory(dir.path(), "out");
+    host.deleteOption = true;
+    ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+    EXPECT_EQ(host.log.back(), c.line);
+    EXPECT_EQ(host.events.end()[-2], "log:" + c.line) << "right before Done!!!";
+    ASSERT_TRUE(host.cleanUp.has_value());
+    const bool kept = std::find(c.seqs.begin(), c.seqs.end(), "n.seq") != c.seqs.end();
+    EXPECT_EQ(host.cleanUp->keptAnything, kept);
+    EXPECT_EQ(host.cleanUp->kept, kept ? 1u : 0u);
+  }
+}
+
+// Hard links among the wells: the run's own deletion of one name is no
+// change of the others, so every name goes when all went whole into the
+// result (a subfolder's link with them). A name whose file changed after it
+// was read stays with every other name of it in the chosen folder.
+TEST(BuildRun, EveryNameOfAWellThatWentWholeIsDeleted) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed after it was read" : "unchanged");
+    TempDir dir;
+    const std::string a = dir.Write("a.seq", "ACGT\n");
+    dir.Write("c.seq", "GG\n");
+    std::filesystem::create_hard_link(test::FsPath(a), test::FsPath(dir / "b.seq"));
+    dir.MakeDir("sub");
+    std::filesystem::create_hard_link(test::FsPath(a), test::FsPath(dir / "sub/x.seq"));
+    FakeHost host = HostWithHistory(dir.path(), "out");
+    host.deleteOption = true;
+    host.onEvent = [&](const std::string &event) {
+      if (changed && event == "log:Waiting for delete seq files......") test::WriteBytes(a, "TGCA\n");
+    };
+    ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+    EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n>b.seq\r\nACGT\r\n>c.seq\r\nGG\r\n");
+    EXPECT_EQ(Exists(dir / "a.seq"), changed);
+    EXPECT_EQ(Exists(dir / "b.seq"), changed);
+    EXPECT_FALSE(Exists(dir / "c.seq"));
+    EXPECT_FALSE(Exists(dir / "sub/x.seq"));
+    const Strings unchangedLog = {"Building your fasta files...", "Waiting for delete seq files......",
+                                  "Deleted 4 .seq files; 1 of them in a subfolder, in no FASTA."};
+    const Strings changedLog = {"Building your fasta files...", "Waiting for delete seq files......",
+                                "Kept 2 .seq files: 2 changed since it was read.",
+                                "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA."};
+    EXPECT_EQ(host.log, changed ? changedLog : unchangedLog);
+  }
 }
 
 // What another program puts at the result's name while the run writes (or
@@ -444,8 +547,10 @@ TEST(BuildRun, AResultReplacedDuringTheCleanUpStopsIt) {
     EXPECT_EQ(left, 0);
 #else
     EXPECT_TRUE(changed);
-    EXPECT_EQ(host.log.back(), "The clean-up was stopped: out.fasta was replaced by another program; the .seq "
-                               "files it had not deleted yet were kept.");
+    ASSERT_GE(host.log.size(), 2u);
+    EXPECT_EQ(host.log[host.log.size() - 2], "The clean-up was stopped: out.fasta was replaced by another program; "
+                                             "the .seq files it had not deleted yet were kept.");
+    EXPECT_EQ(host.log.back(), c.at == 1 ? "Deleted 0 .seq files." : "Deleted 1 .seq file.");
     EXPECT_EQ(left, 3 - (c.at - 1));
 #endif
   }

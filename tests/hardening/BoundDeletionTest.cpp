@@ -109,7 +109,7 @@ TEST(BoundDeletion, AFileChangedOrReplacedAroundItsCheckStaysWithItsNewBytes) {
   struct Case {
     const char *what;
     std::function<void(const Plate &, HookedHost &)> arrange;
-    std::string aSeq;         // what a.seq holds afterwards ("" when gone)
+    std::string aSeq;         // what a.seq holds afterwards ("" when gone); b.seq goes
     std::string keptAsBytes;  // what a.seq.kept-* holds ("" when there is none)
     std::vector<std::string> keptLines;
   };
@@ -188,6 +188,9 @@ TEST(BoundDeletion, AFileChangedOrReplacedAroundItsCheckStaysWithItsNewBytes) {
       }
       expectedLog.push_back(line);
     }
+    // The a.seq that was read goes with b.seq unless it changed since.
+    const bool readOneKept = !c.keptLines.empty() && c.keptLines[0].find("changed") != std::string::npos;
+    expectedLog.push_back(readOneKept ? "Deleted 1 .seq file." : "Deleted 2 .seq files.");
     EXPECT_EQ(host.log, expectedLog);
     EXPECT_TRUE(plate.OutsideIsUntouched());
   }
@@ -198,13 +201,13 @@ TEST(BoundDeletion, AFileChangedOrReplacedAroundItsCheckStaysWithItsNewBytes) {
 TEST(BoundDeletion, AFileLeftInAnEarlierHoldStaysAndIsNamed) {
   Plate plate;
   plate.Write("a.seq", "ACGT\n");
-  plate.Write(".tidewell-deleting-Q3x9Zk", "GG\n");
+  plate.Write(".tidewell-deleting-Q3X9Z4", "GG\n");
   HookedHost host(plate.folder, "out");
   ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
-  EXPECT_EQ(host.log.back(), "Kept \"" + plate.folder +
-                                 "/.tidewell-deleting-Q3x9Zk\": an earlier clean-up was cut short in deleting it; "
-                                 "its name is lost.");
-  EXPECT_EQ(ReadBytes(plate / ".tidewell-deleting-Q3x9Zk"), "GG\n");
+  EXPECT_EQ(host.log.end()[-2], "Kept \"" + plate.folder +
+                                    "/.tidewell-deleting-Q3X9Z4\": an earlier clean-up was cut short in deleting it; "
+                                    "its name is lost.");
+  EXPECT_EQ(ReadBytes(plate / ".tidewell-deleting-Q3X9Z4"), "GG\n");
   EXPECT_FALSE(Exists(plate / "a.seq"));
 }
 

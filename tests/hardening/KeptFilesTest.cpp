@@ -12,12 +12,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cleanup/DeleteFilesByExt.h"
+#include "platform/Directory.h"
 #include "support/HookedHost.h"
 #include "hardening/Tree.h"
 #include "platform/posix/SysCalls.h"
@@ -59,7 +63,8 @@ TEST(KeptFiles, OnlyWhatWentWholeIntoTheResultIsDeleted) {
   EXPECT_EQ(host.log, (std::vector<std::string>{
                           "Building your fasta files...", "Waiting for delete seq files......",
                           "Kept 3 .seq files: 1 changed since it was read, 1 arrived during the "
-                          "run, 1 cut short by a NUL byte."}));
+                          "run, 1 cut short by a NUL byte.",
+                          "Deleted 3 .seq files; 1 of them in a subfolder, in no FASTA."}));
   Tree left = Snapshot(plate.folder);
   EXPECT_EQ(left.erase("out.fasta"), 1u);
   EXPECT_EQ(left, (Tree{{"a.seq", FileEntry("ACGT\nmore\n")},
@@ -84,7 +89,9 @@ TEST(KeptFiles, AFileReplacedAfterItWasReadStays) {
   EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
   EXPECT_TRUE(Exists(plate / "a.seq"));
   EXPECT_FALSE(Exists(plate / "b.seq"));
-  EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
+  EXPECT_EQ(host.log, (std::vector<std::string>{"Building your fasta files...", "Waiting for delete seq files......",
+                                                "Kept 1 .seq file: 1 changed since it was read.",
+                                                "Deleted 1 .seq file."}));
 }
 
 // a.seq grows between its opening and its read: the read brings more than
@@ -109,7 +116,9 @@ TEST(KeptFiles, AFileThatGrewWhileItWasReadStays) {
   EXPECT_EQ(ReadBytes(plate / "out.fasta"), ">a.seq\r\nACGT\r\nTT\r\n>b.seq\r\nGG\r\n");
   EXPECT_EQ(ReadBytes(plate / "a.seq"), "ACGT\nTT\n");
   EXPECT_FALSE(Exists(plate / "b.seq"));
-  EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
+  EXPECT_EQ(host.log, (std::vector<std::string>{"Building your fasta files...", "Waiting for delete seq files......",
+                                                "Kept 1 .seq file: 1 changed since it was read.",
+                                                "Deleted 1 .seq file."}));
 }
 
 // Runs `tidewell-cli --delete` on the plate in a mount namespace of its own,
@@ -139,13 +148,41 @@ TEST(KeptFiles, FoldersOnAnotherMountAreNotEntered) {
   ChildResult result;
   if (!RunWithMounts(plate, capture, result)) GTEST_SKIP() << "no mounts for this process";
   EXPECT_EQ(result.status, 3);
-  EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+  EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\n"
+                        "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA.\nDone!!!\n");
   EXPECT_EQ(result.err, "Kept the .seq files of 2 folders on another file system.\n");
   EXPECT_EQ(ReadBytes(capture / "left"),
             plate.folder + "/bound:\ndoor.seq\n\n" + plate.folder + "/usb:\nx.seq\n");
   EXPECT_FALSE(Exists(plate / "a.seq"));
   EXPECT_FALSE(Exists(plate / "sub/s.seq"));
   EXPECT_TRUE(plate.OutsideIsUntouched()) << "the bind-mounted folder next door keeps door.seq";
+}
+
+// The dry run predicts the run: the same status and the same lines about
+// what would be kept, on plates where the run deletes all it is to, where
+// it keeps a file an earlier clean-up left under its private name, and
+// where it keeps a file whose data a NUL byte cut short.
+TEST(KeptFiles, TheDryRunAndTheRunAgree) {
+  struct Case {
+    const char *what;
+    std::vector<std::pair<std::string, std::string>> files;
+    int status;
+  };
+  const Case cases[] = {
+      {"everything goes", {{"a.seq", "ACGT\n"}, {"sub/s.seq", "CC\n"}}, 0},
+      {"a file left under a private name", {{"a.seq", "ACGT\n"}, {".tidewell-deleting-A1B2C3", "GG\n"}}, 3},
+      {"a file cut short by a NUL byte", {{"a.seq", "ACGT\n"}, {"n.seq", std::string("A\0T", 3)}}, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Plate plate;
+    for (const auto &[name, bytes] : c.files) plate.Write(name, bytes);
+    const ChildResult dry = RunCli({"--dry-run", "--delete", plate.folder, "out"});
+    const ChildResult run = RunCli({"--delete", plate.folder, "out"});
+    EXPECT_EQ(dry.status, c.status);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(dry.err, run.err);
+  }
 }
 
 // A subfolder the run cannot read keeps its .seq files, and says so: in the
@@ -167,7 +204,8 @@ TEST(KeptFiles, ASubfolderThatCannotBeReadIsNamed) {
 
   const ChildResult run = RunCli({"--delete", plate.folder, "out"}, ChildLimits::PermissionBitsBind());
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+  EXPECT_EQ(run.out, "Building your fasta files...\nWaiting for delete seq files......\n"
+                     "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA.\nDone!!!\n");
   EXPECT_EQ(run.err, line);
   ::chmod((plate / "locked").c_str(), 0755);
   EXPECT_TRUE(Exists(plate / "locked/x.seq"));
@@ -209,11 +247,50 @@ TEST(KeptFiles, ASubfolderGoneOrSwappedForALinkDuringTheCleanUpIsNamed) {
       EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
     }
     change = nullptr;
-    EXPECT_EQ(host.log.back(), "Kept the .seq files of 1 folder that could not be read: \"" + plate.folder +
-                                   "/sub\": " + c.reason + ".");
+    EXPECT_EQ(host.log.end()[-2], "Kept the .seq files of 1 folder that could not be read: \"" + plate.folder +
+                                      "/sub\": " + c.reason + ".");
+    EXPECT_EQ(host.log.back(), "Deleted 1 .seq file.");
     EXPECT_TRUE(Exists(plate.root / "moved/s.seq"));
     EXPECT_TRUE(Exists(plate.root / "next/door.seq")) << "the link's folder untouched";
   }
+}
+
+// A subfolder moved out of the plate between two of its deletions (to an
+// archive folder beside it): nothing more is deleted in it where it now
+// lies; it is named, and the run says it kept files (exit 3 in the CLI).
+TEST(KeptFiles, ASubfolderMovedOutOfThePlateDuringTheCleanUpIsNamed) {
+  Plate plate;
+  plate.Write("a.seq", "ACGT\n");
+  for (const char *name : {"sub/s1.seq", "sub/s2.seq", "sub/s3.seq"}) plate.Write(name, "CC\n");
+  static std::function<void()> move;
+  move = [&] { fs::rename(plate / "sub", plate.root / "archive"); };
+  sys::SysCalls calls = sys::RealSysCalls();
+  calls.unlinkat = [](int dirfd, const char *path, int flags) {
+    const int removed = sys::RealSysCalls().unlinkat(dirfd, path, flags);
+    static int removals = 0;
+    // a.seq, then sub/s1.seq
+    if (removed == 0 && std::string_view(path).starts_with(kHeldFilePrefix) && ++removals == 2 && move) {
+      std::exchange(move, nullptr)();
+    }
+    return removed;
+  };
+  HookedHost host(plate.folder, "out");
+  {
+    sys::ScopedSysCalls seam(calls);
+    EXPECT_EQ(RunInProcess(host).ending, Ending::Done);
+  }
+  move = nullptr;
+  EXPECT_EQ(host.log, (std::vector<std::string>{
+                          "Building your fasta files...", "Waiting for delete seq files......",
+                          "Kept the .seq files of 1 folder that was moved, replaced or removed during the clean-up: \"" +
+                              plate.folder + "/sub\".",
+                          "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA."}));
+  ASSERT_TRUE(host.cleanUp.has_value());
+  EXPECT_TRUE(host.cleanUp->keptAnything);
+  EXPECT_EQ(host.cleanUp->kept, 2u);
+  EXPECT_FALSE(Exists(plate.root / "archive/s1.seq"));
+  EXPECT_TRUE(Exists(plate.root / "archive/s2.seq"));
+  EXPECT_TRUE(Exists(plate.root / "archive/s3.seq"));
 }
 
 // Where statx gives no mount id (Linux before 5.8), the one name_to_handle_at

@@ -109,13 +109,15 @@ TEST(RemovalBlocked, DeletionRefusedAfterAWholeOutput) {
     const char *flagged;  // relative to the plate
     FileFlag flag;
     Tree left;            // besides out.fasta
+    std::string deleted;  // the log's line
   };
   const Case cases[] = {
       {"a.seq is append-only", "a.seq", FileFlag::AppendOnly,
-       {{"a.seq", FileEntry("A\n")}, {"b.seq", FileEntry("C\n")}, {"c.seq", FileEntry("G\n")}}},
+       {{"a.seq", FileEntry("A\n")}, {"b.seq", FileEntry("C\n")}, {"c.seq", FileEntry("G\n")}},
+       "Deleted 0 .seq files."},
       // The walk stops at the first refusal: c.seq comes after b.seq.
       {"b.seq is immutable", "b.seq", FileFlag::Immutable,
-       {{"b.seq", FileEntry("C\n")}, {"c.seq", FileEntry("G\n")}}},
+       {{"b.seq", FileEntry("C\n")}, {"c.seq", FileEntry("G\n")}}, "Deleted 1 .seq file."},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -128,8 +130,8 @@ TEST(RemovalBlocked, DeletionRefusedAfterAWholeOutput) {
 
     const ChildResult result = RunCli({"--delete", plate.folder, "out"});
     EXPECT_EQ(result.status, 3) << "done, with .seq files kept";
-    EXPECT_EQ(result.out,
-              "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+    EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\n" + c.deleted +
+                              "\nDone!!!\n");
     EXPECT_EQ(result.err, "The clean-up stopped at \"" + (plate / c.flagged) +
                               "\": Operation not permitted.\n");
     Tree left = c.left;

@@ -7,16 +7,20 @@
 // An earlier result keeps its bytes; the work file is removed before the
 // program ends as the signal ends it. After SIGKILL, which no program can
 // catch, the work file stays behind, hidden, and the next run of the same
-// result removes it.
+// result removes it. During the deletion a signal waits for the file in
+// hand: no file is ever left under its private name.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "recording/RecordingHost.h"
 #include "hardening/Fasta.h"
 #include "support/FaultInjection.h"
 #include "support/HookedHost.h"
@@ -115,6 +119,77 @@ TEST(Termination, AfterSigkillNothingOrALeftoverTheNextRunRemoves) {
     EXPECT_TRUE(TakeWorkFiles(left).empty());
     EXPECT_EQ(left.at("out.fasta"), FileEntry(ExpectedFasta(ThreePlate())));
   }
+}
+
+// The signal raised right after a.seq was moved aside for its deletion,
+// in a child that records the run (RecordingHost.h) into `record`; gives
+// the child's wait status.
+int signalInHold = 0;
+
+int SignalDuringTheDeletion(const Plate &plate, const std::string &record, bool ignored = false) {
+  const pid_t pid = ::fork();
+  if (pid != 0) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+  }
+  if (ignored) ::signal(signalInHold, SIG_IGN);
+  ::setenv(kRecordVariable, record.c_str(), 1);
+  InstallTerminationCleanup();
+  sys::SysCalls calls = sys::Sys();
+  calls.renameat2 = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath, unsigned flags) {
+    const int moved = sys::RealSysCalls().renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
+    if (moved == 0 && std::string_view(oldpath) == "a.seq") ::raise(signalInHold);
+    return moved;
+  };
+  sys::ScopedSysCalls seam(calls);
+  HookedHost host(plate.folder, "out");
+  try {
+    RunRecorded(host);
+  } catch (...) {
+  }
+  ::_exit(0);
+}
+
+TEST(Termination, ASignalDuringTheDeletionWaitsForTheFileInHand) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(testing::Message() << "signal " << signal);
+    Plate plate;
+    Fill(plate, ThreePlate());
+    plate.Write("sub/d.seq", "T\n");
+    TempDir records;
+    const std::string record = records / "run";
+
+    signalInHold = signal;
+    const int status = SignalDuringTheDeletion(plate, record);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "ended as the signal ends a program";
+    EXPECT_EQ(WTERMSIG(status), signal);
+    // a.seq, in hand, went; nothing after it; no private name.
+    EXPECT_EQ(Snapshot(plate.folder), (Tree{{"b.seq", FileEntry(Bases(300, 'C'))},
+                                            {"c.seq", FileEntry(Bases(200, 'G'))},
+                                            {"out.fasta", FileEntry(ExpectedFasta(ThreePlate()))},
+                                            {"sub", "folder"},
+                                            {"sub/d.seq", FileEntry("T\n")}}));
+    const std::string said = ReadBytes(record);
+    EXPECT_NE(said.find("AppendLog \"Deleted 1 .seq file.\"\n"
+                        "CleanUpEnded deleted 1 in-subfolders 0 kept 3 kept-anything\n"
+                        "AppendKeptLine \"The clean-up was stopped: the .seq files it had not deleted yet were kept.\"\n"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("\nend "), std::string::npos) << "no end of its own: the signal ended it";
+    EXPECT_TRUE(plate.OutsideIsUntouched());
+  }
+}
+
+TEST(Termination, ASignalIgnoredFromTheStartStaysIgnoredDuringTheDeletion) {
+  Plate plate;
+  Fill(plate, ThreePlate());
+  TempDir records;
+  signalInHold = SIGHUP;
+  const int status = SignalDuringTheDeletion(plate, records / "run", /*ignored=*/true);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(Snapshot(plate.folder), (Tree{{"out.fasta", FileEntry(ExpectedFasta(ThreePlate()))}}));
+  EXPECT_NE(ReadBytes(records / "run").find("ShowMessage Done \"Done!!!\"\nend done\n"), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ class FakeHost : public BuildRunHost {
   std::function<void(const std::string &event)> onEvent;
   // Answers the run's StopRequested at each safe point; none asks no stop.
   std::function<bool()> stopRequested;
+  // What the clean-up told when it ended; none while it has not.
+  std::optional<CleanUpCount> cleanUp;
 
   std::string ResultName() const override { return resultName; }
   bool DeleteOption() const override { return deleteOption; }
@@ -56,6 +59,7 @@ class FakeHost : public BuildRunHost {
     Record("log:" + std::string(line));
     log.emplace_back(line);
   }
+  void CleanUpEnded(const CleanUpCount &count) override { cleanUp = count; }
   void ShowMessage(std::string_view text, MessageKind) override {
     Record("message:" + std::string(text));
     messages.emplace_back(text);

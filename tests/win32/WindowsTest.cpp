@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "platform/win32/SysCalls.h"
 #include "platform/win32/Wide.h"
 #include "support/ChildCli.h"
+#include "support/Deletion.h"
 #include "support/SystemTexts.h"
 #include "support/TempDir.h"
 
@@ -157,7 +159,8 @@ TEST(Windows, AFileRewrittenWithItsSizeAndTimeKeptStays) {
   EXPECT_EQ(ReadBytes(dir / "out.fasta"), ">a.seq\r\nACGT\r\n>b.seq\r\nGG\r\n");
   EXPECT_EQ(ReadBytes(a), "TGCA\n");
   EXPECT_FALSE(Exists(dir / "b.seq"));
-  EXPECT_EQ(host.log.back(), "Kept 1 .seq file: 1 changed since it was read.");
+  EXPECT_EQ(host.log.end()[-2], "Kept 1 .seq file: 1 changed since it was read.");
+  EXPECT_EQ(host.log.back(), "Deleted 1 .seq file.");
 }
 
 // Runs an action once, as the clean-up is about to delete the file it holds.
@@ -242,7 +245,8 @@ TEST(Windows, NamesOutsideAsciiAndPathsPastMaxPathGoThroughWhole) {
     test::WriteBytes(c.folder + "\\" + c.name, "ACGT");
     const test::ChildResult result = test::RunCli({"--delete", c.folder, "r\xC3\xA9sultat"});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, "Building your fasta files...\nWaiting for delete seq files......\nDone!!!\n");
+    EXPECT_EQ(result.out,
+              "Building your fasta files...\nWaiting for delete seq files......\nDeleted 1 .seq file.\nDone!!!\n");
     EXPECT_EQ(ReadBytes(c.folder + "\\r\xC3\xA9sultat.fasta"), ">" + c.name + "\r\nACGT\r\n");
     EXPECT_FALSE(Exists(c.folder + "\\" + c.name));
   }
@@ -271,10 +275,57 @@ TEST(Windows, AReparsePointIsNeverEntered) {
   ::CreateSymbolicLinkW(out.c_str(), win32::LongPath(dir / "outside").c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY);
   if (!Exists(root + "\\sub\\loop") || !Exists(root + "\\out")) GTEST_SKIP() << "no symbolic links here";
 
-  EXPECT_TRUE(DeleteFilesByExt(root, ".seq"));
+  EXPECT_TRUE(test::DeleteIn(root, ".seq"));
   EXPECT_FALSE(Exists(root + "\\sub\\a.seq"));
   EXPECT_EQ(ReadBytes(outside), "not ours");
   EXPECT_TRUE(Exists(root + "\\sub\\loop"));
+}
+
+// The listing says the folder of a given name is a junction (a reparse
+// point of the mount-point kind), as Windows lists one: Wine can make none.
+struct ListedAsJunction {
+  static inline std::wstring name;
+  explicit ListedAsJunction(const std::wstring &folder) : scope(Calls()) { name = folder; }
+  static win32::sys::SysCalls Calls() {
+    win32::sys::SysCalls calls = win32::sys::RealSysCalls();
+    calls.queryDirectory = [](HANDLE folder, void *buffer, DWORD size) -> BOOL {
+      if (!win32::sys::RealSysCalls().queryDirectory(folder, buffer, size)) return FALSE;
+      for (auto *bytes = static_cast<char *>(buffer);;) {
+        auto *info = reinterpret_cast<FILE_ID_BOTH_DIR_INFO *>(bytes);
+        if (std::wstring_view(info->FileName, info->FileNameLength / sizeof(wchar_t)) == name) {
+          info->FileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+          info->EaSize = IO_REPARSE_TAG_MOUNT_POINT;
+        }
+        if (info->NextEntryOffset == 0) break;
+        bytes += info->NextEntryOffset;
+      }
+      return TRUE;
+    };
+    return calls;
+  }
+  win32::sys::ScopedSysCalls scope;
+};
+
+// A junction or a mounted volume met in the walk is a folder of another
+// mount, as a bind mount is on Linux: nothing in it is deleted, and the
+// log says so (exit 3 in the CLI).
+TEST(Windows, AJunctionOrAMountedVolumeIsNamedAndKept) {
+  TempDir dir;
+  dir.Write("a.seq", "ACGT\n");
+  dir.Write("sub/b.seq", "GG\n");
+  const std::string inside = dir.Write("junction/x.seq", "another volume's\n");
+  test::HookedHost host(dir.path(), "out");
+  {
+    ListedAsJunction junction(L"junction");
+    ASSERT_EQ(RunInProcess(host).ending, Ending::Done);
+  }
+  EXPECT_EQ(host.log, (Strings{"Building your fasta files...", "Waiting for delete seq files......",
+                               "Kept the .seq files of 1 folder on another file system.",
+                               "Deleted 2 .seq files; 1 of them in a subfolder, in no FASTA."}));
+  EXPECT_EQ(ReadBytes(inside), "another volume's\n");
+  EXPECT_FALSE(Exists(dir / "sub/b.seq"));
+  ASSERT_TRUE(host.cleanUp.has_value());
+  EXPECT_TRUE(host.cleanUp->keptAnything);
 }
 
 // While a run writes it, no other program can move the work file away,

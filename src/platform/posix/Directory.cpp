@@ -93,6 +93,28 @@ Status Directory::Duplicate(Directory &copy) const {
   return copy.Adopt(fd);
 }
 
+bool Directory::IdAbove(std::size_t levels, FileId &id) const {
+  // ".." a thousand times is well within the longest path the system takes.
+  constexpr std::size_t kStep = 1000;
+  const sys::SysCalls &sys = sys::Sys();
+  const auto ups = [](std::size_t n) {
+    std::string path = n == 0 ? "." : "..";
+    for (std::size_t i = 1; i < n; ++i) path += "/..";
+    return path;
+  };
+  Descriptor hop;  // a folder on the way up
+  int from = fd_.Get();
+  for (; levels > kStep; levels -= kStep) {
+    hop.Reset(sys.openat(from, ups(kStep).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
+    if (!hop.IsOpen()) return false;
+    from = hop.Get();
+  }
+  struct stat st;
+  if (sys.fstatat(from, ups(levels).c_str(), &st, 0) != 0) return false;
+  id = posix::IdOf(st);
+  return true;
+}
+
 Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const {
   entries.clear();
   if (!fd_.IsOpen()) return {kErrInvalidHandle, EBADF, nullptr};
@@ -243,13 +265,19 @@ Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, Held
     return status;
   }
   held.kind_ = KindOf(st.st_mode);
+  held.links_ = st.st_nlink;
   held.file_.Adopt(fd.Release(), FileKind::Disk, posix::StateOf(st));
   return Status::Ok();
 }
 
-Status Directory::DeleteHeld(HeldFile &held) const {
+Status Directory::DeleteHeld(HeldFile &held, FileState &left) const {
+  const sys::SysCalls &sys = sys::Sys();
+  left = FileState();
   const std::string &at = held.Moved() ? held.aside_ : held.name_;
-  if (sys::Sys().unlinkat(fd_.Get(), at.c_str(), 0) != 0) return StatusFromErrno(errno);
+  if (sys.unlinkat(fd_.Get(), at.c_str(), 0) != 0) return StatusFromErrno(errno);
+  // The state the file's other names see now, where it has any.
+  struct stat st;
+  if (held.links_ > 1 && sys.fstat(held.file_.fd_.Get(), &st) == 0 && st.st_nlink > 0) left = posix::StateOf(st);
   held = HeldFile();
   return Status::Ok();
 }

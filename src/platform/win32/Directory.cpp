@@ -31,6 +31,16 @@ constexpr ULONG kEntryOptions = FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NO
 // The room for one batch of a folder's entries.
 constexpr DWORD kListingBytes = 64 * 1024;
 
+// A reparse point is never a folder of the walk's. A folder that is one
+// is a link (a symbolic link: as on POSIX, neither entered nor named) or a
+// folder of another mount (a junction, a mounted volume, any other kind),
+// which the walk names. A listed entry's reparse tag stands in its EaSize;
+// Wine gives none (0) for the Unix symbolic links it shows.
+bool IsLinkTag(ULONG tag) {
+  constexpr ULONG kWslSymbolicLink = 0xA000001D;  // IO_REPARSE_TAG_LX_SYMLINK
+  return tag == 0 || tag == IO_REPARSE_TAG_SYMLINK || tag == kWslSymbolicLink;
+}
+
 bool IsMissing(const Status &status) {
   return status.code == ERROR_FILE_NOT_FOUND || status.code == ERROR_PATH_NOT_FOUND;
 }
@@ -184,6 +194,8 @@ Status Directory::Duplicate(Directory &copy) const {
   return copy.Adopt(handle);
 }
 
+bool Directory::IdAbove(std::size_t, FileId &) const { return false; }
+
 Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry> &entries) const {
   entries.clear();
   if (!fd_.IsOpen()) return StatusOf(ERROR_INVALID_HANDLE);
@@ -202,14 +214,14 @@ Status Directory::ListStartingWith(std::string_view prefix, std::vector<DirEntry
     for (DWORD offset = 0;;) {
       const auto *info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO *>(bytes + offset);
       const std::wstring_view wide(info->FileName, info->FileNameLength / sizeof(wchar_t));
-      // A reparse point (a link, a junction, a mounted volume) is never a
-      // folder of the walk's.
-      const bool isFolder = (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                            (info->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+      const bool folder = (info->FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      const bool reparse = (info->FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
       if (wide != L"." && wide != L"..") {
         std::string name = win32::Narrow(wide);
         if (std::string_view(name).substr(0, prefix.size()) == prefix) {
-          entries.push_back(DirEntry{std::move(name), isFolder});
+          entries.push_back(DirEntry{.name = std::move(name),
+                                     .isFolder = folder && !reparse,
+                                     .otherMount = folder && reparse && !IsLinkTag(info->EaSize)});
         }
       }
       if (info->NextEntryOffset == 0) break;
@@ -327,7 +339,8 @@ Status Directory::HoldForDeletion(const std::string &name, HoldFor purpose, Held
   return Status::Ok();
 }
 
-Status Directory::DeleteHeld(HeldFile &held) const {
+Status Directory::DeleteHeld(HeldFile &held, FileState &left) const {
+  left = FileState();
   const Status status = MarkForDeletion(held.file_.fd_.Get());
   if (!status.ok()) return status;
   held = HeldFile();  // the file goes as its handle closes

@@ -64,7 +64,10 @@ TEST(BuildRunWindow, WritesTheFastaFileAndReportsOnTheWindow) {
     dir.Write("notes.txt", "n");
     const std::string fasta = ">a.seq\r\nACGT\r\nGG\r\n>b.seq\r\nTT\r\n\r\n";
     QStringList log = {"Building your fasta files..."};
-    if (deleteOption) log << "Waiting for delete seq files......";
+    if (deleteOption) {
+      log << "Waiting for delete seq files......"
+          << "Deleted 3 .seq files; 1 of them in a subfolder, in no FASTA.";
+    }
 
     Window window;
     window.Load(dir.path());
