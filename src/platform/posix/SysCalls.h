@@ -8,7 +8,8 @@
 // Not through the table, since no test needs them to fail: the calls that
 // set the process up at start (signal dispositions in Signals.cpp,
 // StandardStreams.cpp and Termination.cpp, whose handler also removes the
-// work file with a plain unlinkat, as a signal handler must), getcwd for an
+// work file with a plain unlinkat, as a signal handler must), those that
+// hold the ending signals back during the clean-up (SignalHold.cpp), getcwd for an
 // absolute path (Path.cpp) and isatty (Terminal.cpp).
 #pragma once
 
