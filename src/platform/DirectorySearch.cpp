@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/AsciiCase.h"
-#include "platform/Path.h"
 
 namespace tw {
 
@@ -104,25 +103,10 @@ Status Directory::List(std::vector<DirEntry> &entries) const {
   return status;
 }
 
-std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern) {
-  Directory dir;
-  std::vector<DirEntry> entries;
-  if (!Directory::Open(std::string(folder), dir).ok() || !FindEntries(dir, pattern, entries).ok()) return {};
-  return entries;
-}
-
 Status FindEntries(const Directory &folder, std::string_view pattern, std::vector<DirEntry> &entries) {
   const Status status = folder.List(entries);
   std::erase_if(entries, [&](const DirEntry &e) { return !MatchesPattern(e.name, pattern); });
   return status;
-}
-
-std::vector<DirEntry> FindEntries(std::string_view pathPattern) {
-  const std::size_t slash = pathPattern.rfind(kPathSeparator);
-  if (slash == std::string_view::npos) return FindEntries(".", pathPattern);
-  // The root's own separator is the folder "/".
-  const std::string_view folder = slash == 0 ? pathPattern.substr(0, 1) : pathPattern.substr(0, slash);
-  return FindEntries(folder, pathPattern.substr(slash + 1));
 }
 
 }  // namespace tw

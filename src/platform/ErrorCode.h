@@ -36,12 +36,6 @@ inline constexpr int kErrFilenameTooLong = 206;
 inline constexpr int kErrIoDevice = 1117;
 inline constexpr int kErrCantResolveName = 1921;
 
-// The language runtime's own I/O error codes, which have messages of their
-// own (Failures.h); no system call gives them.
-inline constexpr int kRuntimeReadBeyondEnd = 100;
-inline constexpr int kRuntimeDiskFull = 101;
-inline constexpr int kRuntimeInvalidNumericInput = 106;
-
 // The code of a failure to open a folder that files are to be created in:
 // a missing entry there is the path not found (3, which the user sees as
 // "Invalid filename"), as creating a file in it would have said.
