@@ -21,6 +21,10 @@ namespace tw {
 
 using StringList = std::vector<std::string>;
 
+// A sequence file's name ends in ".seq", letters in either case: the
+// listing takes the names that match the pattern, the clean-up those with
+// the extension, and a name is the one exactly when it is the other.
+inline constexpr std::string_view kSeqExtension = ".seq";
 inline constexpr std::string_view kSeqPattern = "*.seq";
 
 Status FindFilesToList(const Directory &folder, std::string_view pattern, StringList &list);

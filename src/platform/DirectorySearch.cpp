@@ -12,12 +12,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   // "*" and a tail without wildcards, as "*.seq": the name's end is the tail.
   if (!pattern.empty() && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
     const std::string_view tail = pattern.substr(1);
-    if (name.size() < tail.size()) return false;
-    const std::string_view end = name.substr(name.size() - tail.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-      if (AsciiUpper(end[i]) != AsciiUpper(tail[i])) return false;
-    }
-    return true;
+    return name.size() >= tail.size() && AsciiSameNoCase(name.substr(name.size() - tail.size()), tail);
   }
   // Iterative wildcard match with one backtrack point for the last "*".
   std::size_t n = 0, p = 0;
@@ -93,14 +88,6 @@ void SortEntries(std::vector<DirEntry> &entries) {
   sorted.reserve(entries.size());
   for (const SortKey &key : keys) sorted.push_back(std::move(entries[key.index]));
   entries = std::move(sorted);
-}
-
-// Both systems' halves list in their own order; the order users see is
-// put in here.
-Status Directory::List(std::vector<DirEntry> &entries) const {
-  const Status status = ListStartingWith({}, entries);
-  SortEntries(entries);
-  return status;
 }
 
 Status FindEntries(const Directory &folder, std::string_view pattern, std::vector<DirEntry> &entries) {

@@ -16,8 +16,8 @@
 
 namespace tw {
 
-// System error codes, numbered as the system the tool was designed for
-// numbers them; every errno is mapped onto one of these.
+// System error codes, numbered as Windows numbers them; every errno is
+// mapped onto one of these.
 inline constexpr int kErrFileNotFound = 2;
 inline constexpr int kErrPathNotFound = 3;
 inline constexpr int kErrTooManyOpenFiles = 4;
