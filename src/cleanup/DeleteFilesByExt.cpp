@@ -326,13 +326,7 @@ std::string_view ExtensionOf(std::string_view name) {
   return name.substr(last);
 }
 
-bool SameExtension(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
+bool SameExtension(std::string_view a, std::string_view b) { return AsciiSameNoCase(a, b); }
 
 bool DeleteFilesByExt(const Directory &folder, const std::string &wantedExtension,
                       const DeletionRules &rules, DeletionReport &report) {

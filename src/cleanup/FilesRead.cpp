@@ -11,7 +11,7 @@ KeepReason FilesRead::CheckName(const std::string &name) const {
   if (it == files_.end()) return KeepReason::ArrivedDuringRun;
   if (it->second.extent.cutAtNul) return KeepReason::CutAtNul;
   // A file whose size changed while it was read has changed since, too.
-  if (!it->second.extent.readAll) return KeepReason::ChangedSinceRead;
+  if (it->second.extent.bytesRead != it->second.state.size) return KeepReason::ChangedSinceRead;
   return KeepReason::None;
 }
 

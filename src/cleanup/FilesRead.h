@@ -33,11 +33,13 @@ namespace tw {
 
 enum class KeepReason { None, ChangedSinceRead, ArrivedDuringRun, CutAtNul };
 
-// How much of a file went into the result, and what it was.
+// What the reading of a file gave: how much of it went into the result,
+// and what it was. All of it went in when no NUL cut it short and exactly
+// the size it had when it was opened was read.
 struct ReadExtent {
-  bool cutAtNul = false;     // a NUL ended its data: the rest never went in
-  bool readAll = false;      // exactly the size it had when opened was read
-  Fingerprint fingerprint;   // of the bytes that went in
+  std::uint64_t bytesRead = 0;  // up to the end of the block that held a NUL
+  bool cutAtNul = false;        // a NUL ended the data: it and all after it left out
+  Fingerprint fingerprint;      // of the bytes that went in (when fingerprinted)
 };
 
 class FilesRead {

@@ -24,7 +24,7 @@ std::string FullPath(std::string_view folder, std::string_view name) {
 }
 
 // The chosen folder, opened once. One that is missing by now reads as the
-// output's folder being missing ("Invalid filename."), as it always has.
+// output's folder being missing ("Invalid filename."), as on Windows.
 void OpenChosenFolder(const std::string &folder, Directory &dir) {
   const Status status = Directory::Open(folder, dir);
   if (!status.ok()) throw EInOutError(CodeOfMissingFolder(status));
@@ -49,11 +49,8 @@ void WriteRecord(const Directory &dir, const std::string &name, const std::strin
   std::string header = ">";
   header.append(name);
   WriteFastaLine(output, header);
-  const SeqFileRead got = reader.Read(file, output, path);
-  if (read == nullptr) return;
-  const FileState &opened = file.StateAtOpening();
-  read->Add(name, opened,
-            {.cutAtNul = got.cutAtNul, .readAll = got.bytesRead == opened.size, .fingerprint = got.fingerprint});
+  const ReadExtent got = reader.Read(file, output, path);
+  if (read != nullptr) read->Add(name, file.StateAtOpening(), got);
 }
 
 // The host's stop at a safe point: the run ends here like a failure.
@@ -66,9 +63,8 @@ void StopIfRequested(BuildRunHost &host) {
 // its turns inside a long file too, block by block.
 template <class AtEachFile>
 void WriteRecords(BuildRunHost &host, const Directory &dir, std::string_view folder, const StringList &names,
-                  FastaFile &output, FilesRead &read, AtEachFile atEachFile) {
+                  FastaFile &output, bool deleting, FilesRead &read, AtEachFile atEachFile) {
   // Only the deletion looks at what was read, and at the fingerprints.
-  const bool deleting = host.DeleteOption();
   SeqFileReader reader(kSeqBlockSize, deleting ? Fingerprinting::On : Fingerprinting::Off,
                        [&host] { StopIfRequested(host); });
   for (const std::string &name : names) {
@@ -220,6 +216,24 @@ void CheckInputs(BuildRunHost &host, const std::string &resultName, const std::s
   if (OutputPathTooLong(folder, resultName)) Stop(host, kMsgNameTooLong);
 }
 
+// What the run and the dry run take from the host, read once at the start.
+struct RunInputs {
+  std::string folder;
+  std::string resultFile;  // the result name and ".fasta"
+  bool deleting = false;
+};
+
+// The start of the run and of the dry run alike: the inputs read and
+// checked, then the chosen folder opened.
+RunInputs StartRun(BuildRunHost &host, Directory &dir) {
+  const std::string resultName = host.ResultName();
+  RunInputs inputs{.folder = host.SeqFolder(), .resultFile = ResultFileName(resultName)};
+  inputs.deleting = host.DeleteOption();
+  CheckInputs(host, resultName, inputs.folder);
+  OpenChosenFolder(inputs.folder, dir);
+  return inputs;
+}
+
 // The folder's sequence files, or the reason it cannot be listed where the
 // host wants that told.
 StringList ListSeqFiles(BuildRunHost &host, const Directory &dir, const std::string &folder) {
@@ -235,10 +249,14 @@ StringList ListSeqFiles(BuildRunHost &host, const Directory &dir, const std::str
 
 void BuildRunHost::Abort() { throw EAbort(); }
 
-std::string OutputPath(std::string_view folder, std::string_view resultName) {
+std::string ResultFileName(std::string_view resultName) {
   std::string name(resultName);
   name.append(kFastaExtension);
-  return JoinPath(folder, name);
+  return name;
+}
+
+std::string OutputPath(std::string_view folder, std::string_view resultName) {
+  return JoinPath(folder, ResultFileName(resultName));
 }
 
 bool OutputPathTooLong(std::string_view folder, std::string_view resultName) {
@@ -257,13 +275,8 @@ bool OutputPathTooLong(std::string_view folder, std::string_view resultName) {
 }
 
 void RunFastaBuild(BuildRunHost &host) {
-  const std::string resultName = host.ResultName();
-  const std::string folder = host.SeqFolder();
-  CheckInputs(host, resultName, folder);
-
   Directory dir;
-  OpenChosenFolder(folder, dir);
-  const std::string resultFile = resultName + std::string(kFastaExtension);
+  const auto [folder, resultFile, deleting] = StartRun(host, dir);
   {
     // Whatever ends the run before the result is kept removes the work file
     // as the output goes; once kept, the result is guarded until it goes.
@@ -288,7 +301,7 @@ void RunFastaBuild(BuildRunHost &host) {
     host.ClearLog();
     host.AppendLog(kLogBuilding);
     FilesRead read;
-    WriteRecords(host, dir, folder, names, output, read, [&] {
+    WriteRecords(host, dir, folder, names, output, deleting, read, [&] {
       progress.SetPosition(progress.Position() + 1);
       host.ShowProgress(progress);
       StopIfRequested(host);
@@ -298,7 +311,7 @@ void RunFastaBuild(BuildRunHost &host) {
 
     // Output written through to a device (/dev/null, a terminal) keeps no
     // copy of the sequences, so their files are never deleted after it.
-    if (host.DeleteOption() && !output.WritesThrough()) {
+    if (deleting && !output.WritesThrough()) {
       host.AppendLog(kLogDeleting);
       DeleteSeqFiles(host, dir, folder, read, output, resultFile);
     }
@@ -310,13 +323,8 @@ void RunFastaBuild(BuildRunHost &host) {
 }
 
 void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
-  const std::string resultName = host.ResultName();
-  const std::string folder = host.SeqFolder();
-  CheckInputs(host, resultName, folder);
-
   Directory dir;
-  OpenChosenFolder(folder, dir);
-  const std::string resultFile = resultName + std::string(kFastaExtension);
+  const auto [folder, resultFile, deleting] = StartRun(host, dir);
   // The run's output, keeping nothing but what the comparison with an
   // existing result needs: the same refusals, the same lock, the same
   // answer at its close.
@@ -326,7 +334,7 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
   if (plan.records.empty()) Stop(host, kMsgNoSeqFiles);
   RefuseLineBreaksInNames(folder, plan.records);
   FilesRead read;
-  WriteRecords(host, dir, folder, plan.records, output, read, [&] { StopIfRequested(host); });
+  WriteRecords(host, dir, folder, plan.records, output, deleting, read, [&] { StopIfRequested(host); });
   CloseFastaFile(output);
   plan.leftovers.clear();
   if (!output.WritesThrough()) {
@@ -336,7 +344,7 @@ void PlanFastaBuild(BuildRunHost &host, FastaPlan &plan) {
   plan.deletions.clear();
   plan.keeps.clear();
   plan.keepsAnything = false;
-  if (host.DeleteOption() && !output.WritesThrough()) {
+  if (deleting && !output.WritesThrough()) {
     DeletionRules rules;
     rules.dryRun = true;
     rules.readInStart = &read;

@@ -1,36 +1,22 @@
 // The build run: from a folder's sequence files to its FASTA file.
 //
-// The run is written once and talks to its host (the main window, or
-// tidewell-cli) through BuildRunHost, which holds exactly what the run needs
-// of a window: the result name, the delete option, the folder, the listed
-// names, the progress bar, the log, modal messages and the silent stop.
+// Written once; it talks to its host (the main window, or tidewell-cli)
+// through BuildRunHost, which holds exactly what the run needs of a window.
 //
-// In order: the input checks; the chosen folder opened, once, for the whole
-// run (everything after works inside that very folder); the output opened
-// (FastaFile.h: an existing result is refused here, or kept until the new
-// one is complete); the progress bar reset; the folder listed; with no
-// file, "No .seq files in this folder!" and a silent stop, nothing created
-// or changed; a listed name holding CR or LF ends the run before anything
-// is written; otherwise the log emptied and "Building your fasta
-// files...", then one record per listed name (header ">" and the name,
-// then its lines); the output closed: an existing result that holds
-// anything this run did not write again is refused there (ResultRecords.h:
-// it may be the only copy of it), otherwise the new one synced and put in
-// place of it; with the delete option "Waiting for delete seq files......"
-// and the clean-up of the folder's tree, unless the output went to a
-// device that keeps nothing, stopped should the result be replaced
-// meanwhile, with the log's lines on what it kept and how many .seq files
-// it deleted; last "Done!!!".
+// The run works inside the chosen folder, opened once. No .seq file: "No
+// .seq files in this folder!" and a silent stop, nothing created or
+// changed. Otherwise one record per listed name into the output
+// (FastaFile.h), which replaces an existing result only when that holds
+// nothing this run did not write again (ResultRecords.h); with the delete
+// option, the clean-up of the folder's tree once the result is on disk,
+// stopped should the result be replaced meanwhile; last "Done!!!".
 //
-// A failure after the output was opened (a file that cannot be read, a
-// write, sync or close that fails, a refused result) removes the work
-// file, so an existing result keeps its bytes and no partial FASTA is
-// left, and reaches the host as the failure itself (Failures.h). Nothing is
-// deleted after a failure. A stop the host asks for at a safe point
-// (StopRequested) ends the run the same way, silently (EStopped), or the
-// clean-up after the file in hand (EStopped with the number of .seq files
-// it kept). SIGINT, SIGTERM and SIGHUP during the clean-up wait for the
-// file in hand too, and then end the program (SignalHold.h).
+// A failure, or a stop the host asks for at a safe point (StopRequested,
+// silent: EStopped), leaves an existing result as it was and no partial
+// FASTA, deletes nothing, and reaches the host as the failure itself
+// (Failures.h). During the clean-up a stop, or SIGINT, SIGTERM or SIGHUP
+// (SignalHold.h), ends it after the file in hand; what it kept is counted
+// for the host (CleanUpEnded, EStopped's count).
 #pragma once
 
 #include <cstddef>
@@ -51,7 +37,6 @@ inline constexpr std::string_view kMsgDone = "Done!!!";
 inline constexpr std::string_view kLogBuilding = "Building your fasta files...";
 inline constexpr std::string_view kLogDeleting = "Waiting for delete seq files......";
 inline constexpr std::string_view kFastaExtension = ".fasta";
-inline constexpr std::string_view kSeqExtension = ".seq";
 
 // What the clean-up did: the .seq files it deleted, how many of those were
 // in subfolders (and so in no FASTA file), how many it kept that it knows
@@ -129,6 +114,10 @@ std::string OutputPath(std::string_view folder, std::string_view resultName);
 bool OutputPathTooLong(std::string_view folder, std::string_view resultName);
 
 void RunFastaBuild(BuildRunHost &host);
+
+// The result's file name: the result name and ".fasta", as the user typed
+// it.  "plate" => "plate.fasta",  "out.fasta" => "out.fasta.fasta"
+std::string ResultFileName(std::string_view resultName);
 
 // What a run would do, doing none of it: the same checks, with the same
 // messages and the silent stop, the same lock on the result, every listed

@@ -12,9 +12,6 @@ std::string InOutErrorMessage(int code) {
     case kErrPathNotFound: return "Invalid filename";
     case kErrTooManyOpenFiles: return "Too many open files";
     case kErrAccessDenied: return "File access denied";
-    case kRuntimeReadBeyondEnd: return "Read beyond end of file";
-    case kRuntimeDiskFull: return "Disk full";
-    case kRuntimeInvalidNumericInput: return "Invalid numeric input";
     default: return "I/O error " + std::to_string(code);
   }
 }

@@ -128,10 +128,8 @@ class FastaFile {
 };
 
 // Opens the output for the result `resultName` of `folder`, which must stay
-// open until the file goes: refuses an existing result that is read-only
-// (5), a folder (5), not a regular file nor the null device (5) or locked
-// by a program writing it (32), a name that is not one entry of the folder
-// (123), a result another run is writing (32); creates a new work file.
+// open until the file goes: refuses what CheckFastaResult refuses and a
+// result another run is writing (32); creates a new work file.
 // Nothing existing is changed. With FastaOutput::PiecesOnly the refusals
 // are the same and nothing is created.
 inline void CreateFastaFile(FastaFile &file, const Directory &folder, const std::string &resultName,

@@ -1,15 +1,10 @@
 #include "fasta/FileList.h"
 
+#include <utility>
+
 #include "platform/DirectorySearch.h"
-#include "platform/Path.h"
 
 namespace tw {
-
-std::string SeqListingPattern(std::string_view folder) { return JoinPath(folder, kSeqPattern); }
-
-void FindFilesToList(std::string_view pathPattern, StringList &list) {
-  for (DirEntry &entry : FindEntries(pathPattern)) list.push_back(std::move(entry.name));
-}
 
 Status FindFilesToList(const Directory &folder, std::string_view pattern, StringList &list) {
   std::vector<DirEntry> entries;
@@ -17,11 +12,6 @@ Status FindFilesToList(const Directory &folder, std::string_view pattern, String
   if (!status.ok()) return status;
   for (DirEntry &entry : entries) list.push_back(std::move(entry.name));
   return status;
-}
-
-void LoadSeqFileList(std::string_view folder, StringList &list) {
-  list.clear();
-  for (DirEntry &entry : FindEntries(folder, kSeqPattern)) list.push_back(std::move(entry.name));
 }
 
 Status LoadSeqFileList(const Directory &folder, StringList &list) {

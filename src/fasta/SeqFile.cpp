@@ -66,12 +66,12 @@ struct Reading {
 };
 
 template <class Sink>
-SeqFileRead Stream(const Reading &r, Sink sink) {
+ReadExtent Stream(const Reading &r, Sink sink) {
   LineSplitter splitter;
   std::optional<FingerprintHasher> hasher;
   if (r.fingerprinting) hasher.emplace();
   const std::uint64_t size = r.file.Size();
-  SeqFileRead read;
+  ReadExtent read;
   std::uint64_t sinceTurn = 0;  // bytes read since the file's start or the last turn
   for (;;) {
     if (sinceTurn >= r.blockSize) {
@@ -106,7 +106,7 @@ SeqFileRead Stream(const Reading &r, Sink sink) {
 
 }  // namespace
 
-SeqFileRead SeqFileReader::Read(File &file, FastaFile &output, const std::string &path) {
+ReadExtent SeqFileReader::Read(File &file, FastaFile &output, const std::string &path) {
   if (!block_) {
     block_.reset(new (std::nothrow) char[blockSize_]);
     if (!block_) throw EOutOfMemory(AbsolutePath(path));
@@ -116,7 +116,7 @@ SeqFileRead SeqFileReader::Read(File &file, FastaFile &output, const std::string
   return Stream(reading, BlockSink{{output}});
 }
 
-SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path, std::size_t blockSize,
+ReadExtent ReadSeqFile(File &file, FastaFile &output, const std::string &path, std::size_t blockSize,
                         Fingerprinting fingerprinting, const ReadTurn &turn) {
   SeqFileReader reader(blockSize, fingerprinting, turn);
   return reader.Read(file, output, path);

@@ -42,7 +42,7 @@
 #include <memory>
 #include <string>
 
-#include "cleanup/Fingerprint.h"
+#include "cleanup/FilesRead.h"
 #include "fasta/FastaFile.h"
 #include "platform/Directory.h"
 #include "platform/File.h"
@@ -51,13 +51,6 @@ namespace tw {
 
 // The block a sequence file is read in.
 inline constexpr std::size_t kSeqBlockSize = std::size_t{256} << 10;
-
-struct SeqFileRead {
-  std::uint64_t bytesRead = 0;  // up to the end of the block that held a NUL
-  bool cutAtNul = false;        // a NUL ended the data: it and all after it left out
-  Fingerprint fingerprint;      // of the bytes read, up to a NUL that ended them
-                                // (with Fingerprinting::On)
-};
 
 // Opens the entry `name` of an open folder (a link is followed). Raises
 // EFOpenError with the file's path, `path`, made absolute, and the
@@ -86,7 +79,7 @@ class SeqFileReader {
 
   // Reads the open file from its current position to its end into output;
   // `path` names it in messages.
-  SeqFileRead Read(File &file, FastaFile &output, const std::string &path);
+  ReadExtent Read(File &file, FastaFile &output, const std::string &path);
 
  private:
   std::size_t blockSize_;
@@ -96,7 +89,7 @@ class SeqFileReader {
 };
 
 // One file through a reader of its own.
-SeqFileRead ReadSeqFile(File &file, FastaFile &output, const std::string &path,
+ReadExtent ReadSeqFile(File &file, FastaFile &output, const std::string &path,
                         std::size_t blockSize = kSeqBlockSize, Fingerprinting fingerprinting = Fingerprinting::On,
                         const ReadTurn &turn = {});
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/AsciiCase.h"
-#include "platform/Path.h"
 
 namespace tw {
 
@@ -13,12 +12,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   // "*" and a tail without wildcards, as "*.seq": the name's end is the tail.
   if (!pattern.empty() && pattern[0] == '*' && pattern.find_first_of("*?", 1) == std::string_view::npos) {
     const std::string_view tail = pattern.substr(1);
-    if (name.size() < tail.size()) return false;
-    const std::string_view end = name.substr(name.size() - tail.size());
-    for (std::size_t i = 0; i < tail.size(); ++i) {
-      if (AsciiUpper(end[i]) != AsciiUpper(tail[i])) return false;
-    }
-    return true;
+    return name.size() >= tail.size() && AsciiSameNoCase(name.substr(name.size() - tail.size()), tail);
   }
   // Iterative wildcard match with one backtrack point for the last "*".
   std::size_t n = 0, p = 0;
@@ -96,33 +90,10 @@ void SortEntries(std::vector<DirEntry> &entries) {
   entries = std::move(sorted);
 }
 
-// Both systems' halves list in their own order; the order users see is
-// put in here.
-Status Directory::List(std::vector<DirEntry> &entries) const {
-  const Status status = ListStartingWith({}, entries);
-  SortEntries(entries);
-  return status;
-}
-
-std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern) {
-  Directory dir;
-  std::vector<DirEntry> entries;
-  if (!Directory::Open(std::string(folder), dir).ok() || !FindEntries(dir, pattern, entries).ok()) return {};
-  return entries;
-}
-
 Status FindEntries(const Directory &folder, std::string_view pattern, std::vector<DirEntry> &entries) {
   const Status status = folder.List(entries);
   std::erase_if(entries, [&](const DirEntry &e) { return !MatchesPattern(e.name, pattern); });
   return status;
-}
-
-std::vector<DirEntry> FindEntries(std::string_view pathPattern) {
-  const std::size_t slash = pathPattern.rfind(kPathSeparator);
-  if (slash == std::string_view::npos) return FindEntries(".", pathPattern);
-  // The root's own separator is the folder "/".
-  const std::string_view folder = slash == 0 ? pathPattern.substr(0, 1) : pathPattern.substr(0, slash);
-  return FindEntries(folder, pathPattern.substr(slash + 1));
 }
 
 }  // namespace tw

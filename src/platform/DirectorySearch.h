@@ -8,10 +8,9 @@
 // a-z into capitals, equal keys ordered by their raw bytes. A folder that
 // does not exist or cannot be read yields nothing.
 //
-//   MatchesPattern("Sample.SEQ", "*.seq")  => true
-//   MatchesPattern("x.seq.bak", "*.seq")   => false
-//   FindEntries("/plate", "*.seq")         => {"a.seq", "B.seq", "c.SEQ"}
-//   FindEntries("/plate/*.seq")            => the same, from one path pattern
+//   MatchesPattern("Sample.SEQ", "*.seq")      => true
+//   MatchesPattern("x.seq.bak", "*.seq")       => false
+//   FindEntries(plateDir, "*.seq", entries)    => ok, {"a.seq", "B.seq", "c.SEQ"}
 #pragma once
 
 #include <string>
@@ -30,13 +29,8 @@ bool EntryNameLess(std::string_view a, std::string_view b);
 // Puts entries in that order.
 void SortEntries(std::vector<DirEntry> &entries);
 
-std::vector<DirEntry> FindEntries(std::string_view folder, std::string_view pattern);
-
-// The same in a folder already open, with the status of its listing (the
-// entries read before a failure are kept).
+// The entries of an open folder that match the pattern, with the status of
+// its listing (the entries read before a failure are kept).
 Status FindEntries(const Directory &folder, std::string_view pattern, std::vector<DirEntry> &entries);
-
-// The same for a path whose last component is the pattern.
-std::vector<DirEntry> FindEntries(std::string_view pathPattern);
 
 }  // namespace tw

@@ -16,8 +16,8 @@
 
 namespace tw {
 
-// System error codes, numbered as the system the tool was designed for
-// numbers them; every errno is mapped onto one of these.
+// System error codes, numbered as Windows numbers them; every errno is
+// mapped onto one of these.
 inline constexpr int kErrFileNotFound = 2;
 inline constexpr int kErrPathNotFound = 3;
 inline constexpr int kErrTooManyOpenFiles = 4;
@@ -35,12 +35,6 @@ inline constexpr int kErrBusy = 170;
 inline constexpr int kErrFilenameTooLong = 206;
 inline constexpr int kErrIoDevice = 1117;
 inline constexpr int kErrCantResolveName = 1921;
-
-// The language runtime's own I/O error codes, which have messages of their
-// own (Failures.h); no system call gives them.
-inline constexpr int kRuntimeReadBeyondEnd = 100;
-inline constexpr int kRuntimeDiskFull = 101;
-inline constexpr int kRuntimeInvalidNumericInput = 106;
 
 // The code of a failure to open a folder that files are to be created in:
 // a missing entry there is the path not found (3, which the user sees as

@@ -1,7 +1,6 @@
 // Files: opening an input, writing the output, reading, closing.
 //
-// These stand in for the designed file API with its access, sharing and
-// creation semantics:
+// The access, sharing and creation rules, the same on both systems:
 //   - Opening for reading refuses a folder and everything but a regular
 //     file, and a file another program holds write-locked (on Windows: holds
 //     open for writing). It holds an advisory read lock while the file is
@@ -10,7 +9,8 @@
 //     reads follow after all.
 //   - The output is created inside its folder (WorkFile.h): a regular file
 //     holding an advisory write lock while it is open (on Windows: shared
-//     for reading only), or a character device, which is written through.
+//     for reading only, and, once it is the result, held so until the
+//     clean-up has ended), or a character device, which is written through.
 //   - Nothing ever blocks: nodes are opened with O_NONBLOCK, then tested.
 //   - A lock held by another descriptor is the sharing violation, code 32;
 //     on Windows the system's own sharing violation is.

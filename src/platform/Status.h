@@ -1,11 +1,10 @@
 // The one error type of the platform layer.
 //
 // Every call that can fail gives a Status: code 0 for success, otherwise the
-// error code of the same meaning on the system the tool was designed for
-// (see ErrorCode.h), the system's own number for the error it came from
-// (errno on POSIX, the GetLastError code on Windows, where it is the code
-// itself), and, for refusals the layer makes itself, a fixed text that
-// stands in for the system's.
+// Windows error code of the same meaning (see ErrorCode.h), the system's
+// own number for the error it came from (errno on POSIX, the GetLastError
+// code on Windows, where it is the code itself), and, for refusals the
+// layer makes itself, a fixed text in the place of the system's.
 //
 //   OpenForReading("/no/such")  => Status{2, ENOENT}
 //   OpenForReading("/tmp")      => Status{5, EISDIR}

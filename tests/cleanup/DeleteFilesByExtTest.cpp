@@ -83,12 +83,12 @@ TEST(DeleteFilesByExt, TheDryRunListsWhatTheRunWouldDeleteAndWhatItWouldKeep) {
   test::TempDir dir;
   for (const char *name : {"a.seq", "grew.seq", "late.seq", "n.seq", "sub/s.seq", "notes.txt"}) dir.Write(name, "bytes");
   FilesRead read;
-  ReadExtent whole;
-  whole.readAll = true;
   ReadExtent cut;
   cut.cutAtNul = true;
-  read.Add("a.seq", FileState(), whole);
-  read.Add("grew.seq", FileState(), ReadExtent());  // its size changed while it was read
+  ReadExtent grew;
+  grew.bytesRead = 1;  // more than its size when opened: it changed while it was read
+  read.Add("a.seq", FileState(), ReadExtent());
+  read.Add("grew.seq", FileState(), grew);
   read.Add("n.seq", FileState(), cut);
   DeletionRules rules;
   rules.readInStart = &read;

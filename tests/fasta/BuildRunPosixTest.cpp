@@ -141,7 +141,6 @@ TEST(BuildRun, PathsJoinTheFolderAndNameAsTheyAre) {
   EXPECT_EQ(OutputPath("/data/plate", "out.fasta"), "/data/plate/out.fasta.fasta");
   EXPECT_EQ(OutputPath("/data/plate", "  "), "/data/plate/  .fasta");
   EXPECT_EQ(OutputPath("/", "out"), "//out.fasta");
-  EXPECT_EQ(SeqListingPattern("/"), "//*.seq");
   EXPECT_FALSE(OutputPathTooLong("/data", std::string(249, 'n')));
   EXPECT_TRUE(OutputPathTooLong("/data", std::string(250, 'n')));
 }

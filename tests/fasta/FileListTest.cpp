@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fasta/FileList.h"
+#include "support/FaultInjection.h"
 #include "support/TempDir.h"
 
 namespace tw {
@@ -17,17 +18,20 @@ TEST(FileList, ListsEveryMatchingEntryOfTheFolderOnly) {
   test::SetReadOnly(dir.Write("ro.seq", ""), true);
   dir.MakeDir("folder.seq");
   dir.Write("sub/deep.seq", "");
+  const Directory folder = test::OpenedFolder(dir.path());
 
   StringList list = {"kept.seq"};
-  FindFilesToList(dir / "*.seq", list);
+  EXPECT_TRUE(FindFilesToList(folder, "*.seq", list).ok());
   EXPECT_EQ(list, (Strings{"kept.seq", ".hidden.seq", "A.SEQ", "b.seq", "c.Seq", "folder.seq",
                            "ro.seq"}));
 
-  LoadSeqFileList(dir.path(), list);
+  EXPECT_TRUE(LoadSeqFileList(folder, list).ok());
   EXPECT_EQ(list.front(), ".hidden.seq") << "the load empties the list first";
   EXPECT_EQ(list.size(), 6u);
 
-  LoadSeqFileList(dir / "missing", list);
+  // A folder whose listing fails adds nothing.
+  const test::FailCall fail(test::SysCall::Getdents, test::kFaultIo);
+  EXPECT_FALSE(LoadSeqFileList(folder, list).ok());
   EXPECT_TRUE(list.empty());
 }
 
@@ -36,7 +40,7 @@ TEST(FileList, PatternLettersIgnoreCase) {
   dir.Write("a.seq", "");
   dir.Write("B.SEQ", "");
   StringList list;
-  FindFilesToList(dir / "*.SEQ", list);
+  EXPECT_TRUE(FindFilesToList(test::OpenedFolder(dir.path()), "*.SEQ", list).ok());
   EXPECT_EQ(list, (Strings{"a.seq", "B.SEQ"}));
 }
 

@@ -65,7 +65,7 @@ TEST(SeqFile, TheSizeAtOpeningSparesTheReadThatFindsTheEndButIsNotTrusted) {
     OutputAndFile opened(dir, path);
     if (c.afterOpening != nullptr) c.afterOpening(path);
     test::FailCall reads(test::SysCall::Read, test::kFaultIo, 1000);  // never reached: counts
-    const SeqFileRead read = ReadSeqFile(opened.file, opened.out, path, c.block);
+    const ReadExtent read = ReadSeqFile(opened.file, opened.out, path, c.block);
     EXPECT_EQ(reads.calls(), c.reads) << c.what;
     CloseFastaFile(opened.out);
     EXPECT_EQ(ReadBytes(dir / "out.fasta"), c.output) << c.what;

@@ -20,7 +20,7 @@ namespace tw {
 
 struct Streamed {
   std::string output;
-  SeqFileRead read;
+  ReadExtent read;
 };
 
 // Opens the sequence file at path as a run does: in its folder, by name.

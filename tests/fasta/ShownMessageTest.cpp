@@ -27,9 +27,8 @@ TEST(ShownMessage, InOutErrorMessagesByCode) {
   const std::pair<int, const char *> cases[] = {
       {2, "File not found"},           {3, "Invalid filename"},
       {4, "Too many open files"},      {5, "File access denied"},
-      {100, "Read beyond end of file"}, {101, "Disk full"},
-      {106, "Invalid numeric input"},  {32, "I/O error 32"},
-      {112, "I/O error 112"},          {1117, "I/O error 1117"},
+      {32, "I/O error 32"},            {112, "I/O error 112"},
+      {1117, "I/O error 1117"},
   };
   for (const auto &[code, message] : cases) EXPECT_STREQ(EInOutError(code).what(), message);
 }

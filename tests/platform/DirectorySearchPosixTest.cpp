@@ -18,7 +18,9 @@ TEST(DirectorySearch, YieldsEveryKindAndNeverTakesALinkForAFolder) {
 
   const std::vector<DirEntry> expected = {
       {".hidden.seq", false}, {"dangling.seq", false}, {"link.seq", false}, {"sub.seq", true}};
-  EXPECT_EQ(FindEntries(dir / "*.seq"), expected);
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(FindEntries(test::OpenedFolder(dir.path()), "*.seq", entries).ok());
+  EXPECT_EQ(entries, expected);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DirectorySearch.h"
+#include "support/FaultInjection.h"
 #include "support/TempDir.h"
 
 namespace tw {
@@ -39,8 +40,10 @@ TEST(DirectorySearch, EntriesComeInCaseFoldedByteOrder) {
                            "PLATE-0001-WELL-A2.seq", "plate-0001-well-A.seq"}) {
     dir.Write(name, "");
   }
+  std::vector<DirEntry> entries;
+  ASSERT_TRUE(FindEntries(test::OpenedFolder(dir.path()), "*.seq", entries).ok());
   std::vector<std::string> names;
-  for (const DirEntry &e : FindEntries(dir / "*.seq")) names.push_back(e.name);
+  for (const DirEntry &e : entries) names.push_back(e.name);
   // '_' (0x5F) sorts after the capitals it is compared with, '~' last.
   std::vector<std::string> expected = {"a.seq", "b.seq", "B2.seq", "plate-0001-well-A.seq", "PLATE-0001-WELL-A2.seq",
                                        "Plate-0001-Well-b.seq", "Z.seq", "_x.seq", "~t.seq"};
@@ -52,8 +55,14 @@ TEST(DirectorySearch, EntriesComeInCaseFoldedByteOrder) {
 
 TEST(DirectorySearch, AFolderThatCannotBeSearchedYieldsNothing) {
   test::TempDir dir;
-  EXPECT_TRUE(FindEntries(dir / "missing/*.seq").empty());
-  EXPECT_TRUE(FindEntries(dir / "*.seq").empty());
+  const Directory folder = test::OpenedFolder(dir.path());
+  std::vector<DirEntry> entries;
+  EXPECT_TRUE(FindEntries(folder, "*.seq", entries).ok());
+  EXPECT_TRUE(entries.empty());
+  dir.Write("a.seq", "");
+  const test::FailCall fail(test::SysCall::Getdents, test::kFaultIo);
+  EXPECT_FALSE(FindEntries(folder, "*.seq", entries).ok());
+  EXPECT_TRUE(entries.empty());
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ class BeforeRename {
 //
 //   CallRecord record;  ... run ...
 //   record.calls  => {"fdatasync", "rename out.fasta", "fsync", "move a.seq",
-//                     "unlink .tidewell-deleting-Q3x9Zk"}
+//                     "unlink .tidewell-deleting-Q3X9Z4"}
 class CallRecord {
  public:
   CallRecord();

@@ -1,7 +1,5 @@
 #include "platform/Path.h"
 
-#include <vector>
-
 #include "platform/win32/Wide.h"
 
 namespace tw {
@@ -22,13 +20,8 @@ bool IsPlainName(std::string_view name) {
 }
 
 std::string AbsolutePath(std::string_view path) {
-  const std::wstring wide = win32::Widen(path);
-  const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return std::string(path);
-  std::vector<wchar_t> buffer(needed);
-  const DWORD got = ::GetFullPathNameW(wide.c_str(), needed, buffer.data(), nullptr);
-  if (got == 0 || got >= needed) return std::string(path);
-  return win32::Narrow(std::wstring_view(buffer.data(), got));
+  const std::wstring full = win32::FullPathName(win32::Widen(path));
+  return full.empty() ? std::string(path) : win32::Narrow(full);
 }
 
 }  // namespace tw

@@ -104,14 +104,19 @@ std::string Narrow(std::wstring_view wide) {
   return utf8;
 }
 
-std::wstring LongPath(std::string_view path) {
-  const std::wstring wide = Widen(path);
+std::wstring FullPathName(const std::wstring &wide) {
   const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return wide;
+  if (needed == 0) return {};
   std::vector<wchar_t> buffer(needed);
   const DWORD got = ::GetFullPathNameW(wide.c_str(), needed, buffer.data(), nullptr);
-  if (got == 0 || got >= needed) return wide;
-  std::wstring full(buffer.data(), got);
+  if (got == 0 || got >= needed) return {};
+  return std::wstring(buffer.data(), got);
+}
+
+std::wstring LongPath(std::string_view path) {
+  const std::wstring wide = Widen(path);
+  std::wstring full = FullPathName(wide);
+  if (full.empty()) return wide;
   if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\") || full.size() < MAX_PATH) {
     return full;
   }

@@ -16,9 +16,13 @@
 
 namespace tw::win32 {
 
-// The full path (GetFullPathNameW: relative paths from the working folder,
-// "." and ".." and doubled separators folded, no link resolved), with the
-// \\?\ prefix when it is too long for the plain form.
+// The full path of a path (GetFullPathNameW: relative paths from the
+// working folder, "." and ".." and doubled separators folded, no link
+// resolved); empty where the system gives none.
+std::wstring FullPathName(const std::wstring &wide);
+
+// The full path (FullPathName; the path itself where there is none), with
+// the \\?\ prefix when it is too long for the plain form.
 std::wstring LongPath(std::string_view path);
 
 // The path the handle's file has now (GetFinalPathNameByHandleW), always in
