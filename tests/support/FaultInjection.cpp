@@ -8,11 +8,6 @@
 
 namespace tw::test {
 
-class ScopedCalls : public sys::ScopedSysCalls {
- public:
-  using sys::ScopedSysCalls::ScopedSysCalls;
-};
-
 namespace {
 
 // The seam holds plain function pointers, so the plan lives here.
@@ -95,38 +90,42 @@ sys::SysCalls Faulty(SysCall call) {
   return calls;
 }
 
-}  // namespace
-
-FailCall::FailCall(SysCall call, int errnum, int nth, bool every) {
-  plan = Plan{call, errnum, nth, every, 0};
-  scope_ = new ScopedCalls(Faulty(call));
+sys::SysCalls Planned(const Plan &planned) {
+  plan = planned;
+  return Faulty(plan.call);
 }
 
-FailCall::~FailCall() { delete scope_; }
+}  // namespace
+
+FailCall::FailCall(SysCall call, int errnum, int nth, bool every)
+    : scope_(Planned(Plan{call, errnum, nth, every, 0})) {}
+
+FailCall::~FailCall() = default;
 
 int FailCall::calls() const { return plan.seen; }
 
 namespace {
 std::size_t mostRead = 0;
-}  // namespace
 
-ShortReads::ShortReads(std::size_t most) {
+sys::SysCalls ShortReadCalls(std::size_t most) {
   mostRead = most;
   sys::SysCalls table = sys::Sys();
   table.read = [](int fd, void *buffer, size_t count) {
     return sys::RealSysCalls().read(fd, buffer, count < mostRead ? count : mostRead);
   };
-  scope_ = new ScopedCalls(table);
+  return table;
 }
+}  // namespace
 
-ShortReads::~ShortReads() { delete scope_; }
+ShortReads::ShortReads(std::size_t most) : scope_(ShortReadCalls(most)) {}
+
+ShortReads::~ShortReads() = default;
 
 namespace {
 std::string redirectedName;
 std::string redirectedTo;
-}  // namespace
 
-RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
+sys::SysCalls RedirectCalls(const std::string &name, const std::string &path) {
   redirectedName = name;
   redirectedTo = path;
   sys::SysCalls table = sys::Sys();
@@ -134,12 +133,10 @@ RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
     if (redirectedName == path) return sys::RealSysCalls().open(redirectedTo.c_str(), flags, mode);
     return sys::RealSysCalls().openat(dirfd, path, flags, mode);
   };
-  scope_ = new ScopedCalls(table);
+  return table;
 }
 
-RedirectOpen::~RedirectOpen() { delete scope_; }
-
-NoUnnamedFiles::NoUnnamedFiles() {
+sys::SysCalls NoUnnamedFileCalls() {
   sys::SysCalls table = sys::Sys();
   table.openat = [](int dirfd, const char *path, int flags, mode_t mode) {
     if ((flags & O_TMPFILE) == O_TMPFILE) {
@@ -148,16 +145,22 @@ NoUnnamedFiles::NoUnnamedFiles() {
     }
     return sys::RealSysCalls().openat(dirfd, path, flags, mode);
   };
-  scope_ = new ScopedCalls(table);
+  return table;
 }
+}  // namespace
 
-NoUnnamedFiles::~NoUnnamedFiles() { delete scope_; }
+RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) : scope_(RedirectCalls(name, path)) {}
+
+RedirectOpen::~RedirectOpen() = default;
+
+NoUnnamedFiles::NoUnnamedFiles() : scope_(NoUnnamedFileCalls()) {}
+
+NoUnnamedFiles::~NoUnnamedFiles() = default;
 
 namespace {
 BeforeRename::Hook beforeRename = nullptr;
-}  // namespace
 
-BeforeRename::BeforeRename(Hook before) {
+sys::SysCalls BeforeRenameCalls(BeforeRename::Hook before) {
   beforeRename = before;
   sys::SysCalls table = sys::Sys();
   table.renameat = [](int olddirfd, const char *oldpath, int newdirfd, const char *newpath) {
@@ -168,35 +171,36 @@ BeforeRename::BeforeRename(Hook before) {
     beforeRename(olddirfd, oldpath, newpath);
     return sys::RealSysCalls().renameat2(olddirfd, oldpath, newdirfd, newpath, flags);
   };
-  scope_ = new ScopedCalls(table);
+  return table;
 }
+}  // namespace
+
+BeforeRename::BeforeRename(Hook before) : scope_(BeforeRenameCalls(before)) {}
+
+BeforeRename::~BeforeRename() = default;
 
 namespace {
 std::function<void()> beforeDataSync;
-}  // namespace
 
-BeforeDataSync::BeforeDataSync(std::function<void()> action) {
+sys::SysCalls BeforeDataSyncCalls(std::function<void()> action) {
   beforeDataSync = std::move(action);
   sys::SysCalls table = sys::Sys();
   table.fdatasync = [](int fd) {
     if (beforeDataSync) std::exchange(beforeDataSync, nullptr)();
     return sys::RealSysCalls().fdatasync(fd);
   };
-  scope_ = new ScopedCalls(table);
+  return table;
 }
+}  // namespace
 
-BeforeDataSync::~BeforeDataSync() {
-  delete scope_;
-  beforeDataSync = nullptr;
-}
+BeforeDataSync::BeforeDataSync(std::function<void()> action) : scope_(BeforeDataSyncCalls(std::move(action))) {}
 
-BeforeRename::~BeforeRename() { delete scope_; }
+BeforeDataSync::~BeforeDataSync() { beforeDataSync = nullptr; }
 
 namespace {
 std::vector<std::string> *record = nullptr;
-}  // namespace
 
-CallRecord::CallRecord() {
+sys::SysCalls RecordingCalls(std::vector<std::string> &calls) {
   record = &calls;
   sys::SysCalls table = sys::Sys();
   table.fdatasync = [](int fd) {
@@ -223,12 +227,12 @@ CallRecord::CallRecord() {
     record->push_back(std::string("unlink ") + path);
     return sys::RealSysCalls().unlinkat(dirfd, path, flags);
   };
-  scope_ = new ScopedCalls(table);
+  return table;
 }
+}  // namespace
 
-CallRecord::~CallRecord() {
-  delete scope_;
-  record = nullptr;
-}
+CallRecord::CallRecord() : scope_(RecordingCalls(calls)) {}
+
+CallRecord::~CallRecord() { record = nullptr; }
 
 }  // namespace tw::test

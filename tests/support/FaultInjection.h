@@ -15,12 +15,22 @@
 #include <vector>
 
 #if defined(_WIN32)
-#include "platform/win32/Windows.h"
+#include "platform/win32/SysCalls.h"
 #else
 #include <cerrno>
+
+#include "platform/posix/SysCalls.h"
 #endif
 
 namespace tw::test {
+
+// The seam's scope each of these holds while it lives: the table it puts
+// in force, and the one before it put back as it goes.
+#if defined(_WIN32)
+using SeamCalls = win32::sys::ScopedSysCalls;
+#else
+using SeamCalls = sys::ScopedSysCalls;
+#endif
 
 #if defined(_WIN32)
 inline constexpr int kFaultDiskFull = ERROR_DISK_FULL;
@@ -40,8 +50,6 @@ inline constexpr int kFaultBusy = EBUSY;
 // folder's entries through its handle.
 enum class SysCall { Open, Read, Write, Close, Unlink, Getdents, Ftruncate, Sync, Rename };
 
-class ScopedCalls;
-
 class FailCall {
  public:
   // The nth call (1-based) of the kind fails with error; with every = true,
@@ -54,7 +62,7 @@ class FailCall {
   int calls() const;  // calls of the kind seen so far
 
  private:
-  ScopedCalls *scope_;
+  SeamCalls scope_;
 };
 
 // Every read brings at most `most` bytes while it lives, as reads of a pipe
@@ -67,7 +75,7 @@ class ShortReads {
   ShortReads &operator=(const ShortReads &) = delete;
 
  private:
-  ScopedCalls *scope_;
+  SeamCalls scope_;
 };
 
 // While it lives, opening an entry called `name` in any folder opens the
@@ -80,7 +88,7 @@ class RedirectOpen {
   RedirectOpen &operator=(const RedirectOpen &) = delete;
 
  private:
-  ScopedCalls *scope_;
+  SeamCalls scope_;
 };
 
 // While it lives, the system gives no unnamed files, as vfat or exfat:
@@ -94,7 +102,7 @@ class NoUnnamedFiles {
   NoUnnamedFiles &operator=(const NoUnnamedFiles &) = delete;
 
  private:
-  ScopedCalls *scope_ = nullptr;
+  SeamCalls scope_;
 };
 
 // While it lives, `action` runs once, right before the first sync of a
@@ -108,7 +116,7 @@ class BeforeDataSync {
   BeforeDataSync &operator=(const BeforeDataSync &) = delete;
 
  private:
-  ScopedCalls *scope_;
+  SeamCalls scope_;
 };
 
 #if !defined(_WIN32)
@@ -124,7 +132,7 @@ class BeforeRename {
   BeforeRename &operator=(const BeforeRename &) = delete;
 
  private:
-  ScopedCalls *scope_;
+  SeamCalls scope_;
 };
 
 // Records, in order, the calls that decide what is on the disk: "fdatasync",
@@ -145,7 +153,7 @@ class CallRecord {
   std::vector<std::string> calls;
 
  private:
-  ScopedCalls *scope_;
+  SeamCalls scope_;
 };
 #endif
 

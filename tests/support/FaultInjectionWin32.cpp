@@ -9,11 +9,6 @@ namespace tw::test {
 
 namespace sys = win32::sys;
 
-class ScopedCalls : public sys::ScopedSysCalls {
- public:
-  using sys::ScopedSysCalls::ScopedSysCalls;
-};
-
 namespace {
 
 // The seam holds plain function pointers, so the plan lives here.
@@ -98,38 +93,41 @@ sys::SysCalls Faulty(SysCall call) {
   return calls;
 }
 
-}  // namespace
-
-FailCall::FailCall(SysCall call, int error, int nth, bool every) {
-  plan = Plan{call, error, nth, every, 0};
-  scope_ = new ScopedCalls(Faulty(call));
+sys::SysCalls Planned(const Plan &planned) {
+  plan = planned;
+  return Faulty(plan.call);
 }
 
-FailCall::~FailCall() { delete scope_; }
+}  // namespace
+
+FailCall::FailCall(SysCall call, int error, int nth, bool every) : scope_(Planned(Plan{call, error, nth, every, 0})) {}
+
+FailCall::~FailCall() = default;
 
 int FailCall::calls() const { return plan.seen; }
 
 namespace {
 DWORD mostRead = 0;
-}  // namespace
 
-ShortReads::ShortReads(std::size_t most) {
+sys::SysCalls ShortReadCalls(std::size_t most) {
   mostRead = static_cast<DWORD>(most);
   sys::SysCalls table = sys::Sys();
   table.readFile = [](HANDLE file, void *buffer, DWORD size, DWORD *got) {
     return Real().readFile(file, buffer, size < mostRead ? size : mostRead, got);
   };
-  scope_ = new ScopedCalls(table);
+  return table;
 }
+}  // namespace
 
-ShortReads::~ShortReads() { delete scope_; }
+ShortReads::ShortReads(std::size_t most) : scope_(ShortReadCalls(most)) {}
+
+ShortReads::~ShortReads() = default;
 
 namespace {
 std::wstring redirectedName;
 std::wstring redirectedTo;
-}  // namespace
 
-RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
+sys::SysCalls RedirectCalls(const std::string &name, const std::string &path) {
   redirectedName = win32::Widen(name);
   redirectedTo = win32::LongPath(path);
   sys::SysCalls table = sys::Sys();
@@ -140,31 +138,34 @@ RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) {
     }
     return Real().openRelative(root, name, access, share, disposition, options);
   };
-  scope_ = new ScopedCalls(table);
+  return table;
 }
+}  // namespace
 
-RedirectOpen::~RedirectOpen() { delete scope_; }
+RedirectOpen::RedirectOpen(const std::string &name, const std::string &path) : scope_(RedirectCalls(name, path)) {}
+
+RedirectOpen::~RedirectOpen() = default;
 
 namespace {
 std::function<void()> beforeDataSync;
-}  // namespace
 
-BeforeDataSync::BeforeDataSync(std::function<void()> action) {
+sys::SysCalls BeforeDataSyncCalls(std::function<void()> action) {
   beforeDataSync = std::move(action);
   sys::SysCalls table = sys::Sys();
   table.flushFileBuffers = [](HANDLE file) {
     if (beforeDataSync) std::exchange(beforeDataSync, nullptr)();
     return Real().flushFileBuffers(file);
   };
-  scope_ = new ScopedCalls(table);
+  return table;
 }
+}  // namespace
 
-BeforeDataSync::~BeforeDataSync() {
-  delete scope_;
-  beforeDataSync = nullptr;
-}
+BeforeDataSync::BeforeDataSync(std::function<void()> action) : scope_(BeforeDataSyncCalls(std::move(action))) {}
 
-NoUnnamedFiles::NoUnnamedFiles() = default;
+BeforeDataSync::~BeforeDataSync() { beforeDataSync = nullptr; }
+
+// Windows always names its work files: the table in force stays.
+NoUnnamedFiles::NoUnnamedFiles() : scope_(sys::Sys()) {}
 NoUnnamedFiles::~NoUnnamedFiles() = default;
 
 }  // namespace tw::test
