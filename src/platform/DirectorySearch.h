@@ -1,12 +1,12 @@
 // Directory search: the entries of a folder that match a pattern.
 //
-// The last component of the pattern may hold "*" and "?"; matching ignores
-// ASCII letter case. Every entry but "." and ".." is yielded, whatever its
-// kind or permissions, with its name and whether it is a folder; a symbolic
-// link is never a folder. Entries come in the order users of the tool know
-// from NTFS volumes: by name, compared byte by byte after turning ASCII
-// a-z into capitals, equal keys ordered by their raw bytes. A folder that
-// does not exist or cannot be read yields nothing.
+// The pattern may hold "*" and "?"; matching ignores ASCII letter case.
+// Every entry but "." and ".." is yielded, whatever its kind or
+// permissions, with its name and whether it is a folder; a symbolic link is
+// never a folder. Entries come in the order users of the tool know from
+// NTFS volumes: by name, compared byte by byte after turning ASCII a-z into
+// capitals, equal keys ordered by their raw bytes. A listing that fails
+// says why, with the entries read before it.
 //
 //   MatchesPattern("Sample.SEQ", "*.seq")      => true
 //   MatchesPattern("x.seq.bak", "*.seq")       => false
