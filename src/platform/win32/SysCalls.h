@@ -13,8 +13,8 @@
 // itself.
 //
 // Not through the table, since no test needs them to fail: the calls that
-// set the process up (console, standard streams, the console's control
-// handler and the removal it makes), GetFullPathNameW and
+// set the process up (console, standard streams), the console's control
+// handler that holds Ctrl-C back during the clean-up, GetFullPathNameW and
 // GetFinalPathNameByHandleW, and the calls that only ask (GetFileType,
 // GetFileInformationByHandle, GetFileAttributesW, and
 // GetFileInformationByHandleEx but for a folder's entries).
