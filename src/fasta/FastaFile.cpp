@@ -22,9 +22,6 @@ constexpr unsigned kKeptPermissionBits = 0777;
 // The disk is asked for each stretch of this many bytes as it is written,
 // so that the sync before the rename waits for the last stretch only.
 constexpr std::uint64_t kWriteBackStretch = std::uint64_t{8} << 20;
-// An entry at the result's name that changes under every look is not
-// compared for ever.
-constexpr int kLooks = 8;
 
 void Raise(const Status &status) {
   if (!status.ok()) throw EInOutError(status.code);
@@ -206,7 +203,7 @@ void FastaFile::Close() {
 }
 
 void FastaFile::Keep(EntryInfo &compared) {
-  for (int look = 0; look < kLooks; ++look) {
+  for (int look = 0; look < kResultLooks; ++look) {
     bool changed = false;
     const Status kept = work_.Keep(compared, changed);
     if (!changed) {

@@ -15,8 +15,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 // Names a refusal shows before "…".
 constexpr std::size_t kNamesShown = 3;
-// A result whose entry changes under every look is not compared for ever.
-constexpr int kLooks = 8;
 
 std::string NameOf(const PieceCutter::Piece &piece) {
   if (!piece.record) return "the text before its first record";
@@ -135,7 +133,7 @@ LostRecords ResultPieces::Compare(const std::vector<std::string_view> &old) cons
 
 void RefuseLostRecords(const Directory &folder, const std::string &resultName, const ResultPieces &pieces,
                        EntryInfo &compared) {
-  for (int look = 0; look < kLooks; ++look) {
+  for (int look = 0; look < kResultLooks; ++look) {
     Status status = folder.Inspect(resultName, compared);
     if (!status.ok()) throw EInOutError(status.code);
     if (compared.kind != EntryKind::File) return;

@@ -123,6 +123,10 @@ class ResultPieces {
   std::vector<Fingerprint> pieces_;  // sorted by Finish
 };
 
+// How many times an entry at the result's name is looked at, here and at
+// the rename: one that changes under every look is not compared for ever.
+inline constexpr int kResultLooks = 8;
+
 // Compares the regular file `resultName` of `folder` with the new result's
 // pieces; `compared` gets the entry as it was compared (Directory::Inspect,
 // a link not followed), for the look before the rename. Anything but a
