@@ -1,8 +1,9 @@
 #include "support/TempDir.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,45 @@ std::string TempDir::MakeDir(std::string_view relative) const {
   return path;
 }
 
+namespace {
+
+// A C stream on the path. On Windows through the wide name: a narrow one
+// goes through the ANSI code page, which may lack the name's characters.
+struct Stream {
+  Stream(const std::string &path, const char *mode) {
+#if defined(_WIN32)
+    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    file = ::_wfopen(FsPath(path).c_str(), wideMode.c_str());
+#else
+    file = std::fopen(FsPath(path).c_str(), mode);
+#endif
+  }
+  ~Stream() {
+    if (file != nullptr) std::fclose(file);
+  }
+  Stream(const Stream &) = delete;
+  Stream &operator=(const Stream &) = delete;
+  std::FILE *file;
+};
+
+}  // namespace
+
 std::string ReadBytes(const std::string &path) {
-  std::ifstream in(FsPath(path), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  const Stream in(path, "rb");
+  if (in.file == nullptr) throw std::runtime_error("cannot read " + path);
+  std::string bytes;
+  char block[65536];
+  while (const std::size_t got = std::fread(block, 1, sizeof block, in.file)) bytes.append(block, got);
+  if (std::ferror(in.file)) throw std::runtime_error("cannot read " + path);
+  return bytes;
 }
 
 void WriteBytes(const std::string &path, std::string_view bytes) {
-  std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + path);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  Stream out(path, "wb");
+  if (out.file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size() ||
+      std::fclose(std::exchange(out.file, nullptr)) != 0) {
+    throw std::runtime_error("cannot write " + path);
+  }
 }
 
 std::pair<std::string, std::string> FolderAndName(const std::string &path) {
