@@ -14,6 +14,7 @@
 //   Fingerprint::Of("ACGT\nGG") == Fingerprint::Of("ACGT\nGC")  => false
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -24,7 +25,8 @@ struct Fingerprint {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
 
-  bool operator==(const Fingerprint &) const = default;
+  // Equal, and in an order of their own (for sorting and searching many).
+  auto operator<=>(const Fingerprint &) const = default;
 
   static Fingerprint Of(std::string_view bytes);
 };

@@ -11,7 +11,9 @@
 namespace tw {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// What stands for names a refusal does not show, and for the end of a name
+// cut at its length limit.
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 // Names a refusal shows before "…".
 constexpr std::size_t kNamesShown = 3;
@@ -23,7 +25,7 @@ std::string NameOf(const PieceCutter::Piece &piece) {
   if (piece.head.size() >= PieceCutter::kPieceHeadBytes) {
     while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) name.pop_back();
     if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0) name.pop_back();
-    name += "\xE2\x80\xA6";
+    name += kEllipsis;
   }
   return name;
 }
@@ -76,10 +78,7 @@ class ResultPieces::Matcher {
   explicit Matcher(const std::vector<Fingerprint> &pieces) : pieces_(pieces), used_(pieces.size()) {}
 
   void operator()(const PieceCutter::Piece &piece) {
-    const auto less = [](const Fingerprint &a, const Fingerprint &b) {
-      return a.high != b.high ? a.high < b.high : a.low < b.low;
-    };
-    auto at = std::lower_bound(pieces_.begin(), pieces_.end(), piece.fingerprint, less);
+    auto at = std::lower_bound(pieces_.begin(), pieces_.end(), piece.fingerprint);
     for (; at != pieces_.end() && *at == piece.fingerprint; ++at) {
       const auto index = static_cast<std::size_t>(at - pieces_.begin());
       if (!used_[index]) {
@@ -101,9 +100,7 @@ class ResultPieces::Matcher {
 
 void ResultPieces::Finish() {
   cutter_.Finish([this](const PieceCutter::Piece &piece) { pieces_.push_back(piece.fingerprint); });
-  std::sort(pieces_.begin(), pieces_.end(), [](const Fingerprint &a, const Fingerprint &b) {
-    return a.high != b.high ? a.high < b.high : a.low < b.low;
-  });
+  std::sort(pieces_.begin(), pieces_.end());
 }
 
 Status ResultPieces::Compare(File &old, std::uint64_t most, LostRecords &lost) const {
@@ -157,7 +154,10 @@ std::string LostRecordsMessage(const std::string &resultName, const LostRecords 
     if (!names.empty()) names += ", ";
     names += name;
   }
-  if (lost.count > lost.names.size()) names += ", \xE2\x80\xA6";
+  if (lost.count > lost.names.size()) {
+    names += ", ";
+    names += kEllipsis;
+  }
   const std::string records = lost.count == 1 ? "1 record" : std::to_string(lost.count) + " records";
   return resultName + " holds " + records + " that this run would lose or change (" + names +
          "). Choose another result name, or move " + resultName + " away.";

@@ -69,6 +69,8 @@ class PieceCutter {
   void Reset();
 
   static constexpr std::size_t kPieceHeadBytes = 255;
+  // UTF-8's byte-order mark.
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
  private:
   // The bytes before the first ">" that no byte-order mark may be: those of
@@ -172,7 +174,7 @@ void PieceCutter::Finish(Done &&done) {
   if (!markDecided_) {
     // Fewer bytes than a mark, all alike: they are a piece.
     markDecided_ = true;
-    Add(std::string_view("\xEF\xBB\xBF", markMatched_));
+    Add(kByteOrderMark.substr(0, markMatched_));
   }
   End(done);
 }

@@ -33,7 +33,7 @@ namespace tw {
 class SignalHold {
  public:
   SignalHold();
-  ~SignalHold();
+  ~SignalHold() { Release(); }
   SignalHold(const SignalHold &) = delete;
   SignalHold &operator=(const SignalHold &) = delete;
 
@@ -43,9 +43,13 @@ class SignalHold {
   // With a signal pending: lets the signals act again and ends the program
   // as that signal asks. Returns only when none is pending (or its own
   // handler, installed before the hold, chose not to end the program).
-  void EndAsAsked();
+  void EndAsAsked() {
+    if (Pending()) Release();
+  }
 
  private:
+  // Each system's half: puts the signals' dispositions back, then ends the
+  // program as a pending one asks. Once.
   void Release();
   bool released_ = false;
 };

@@ -26,17 +26,9 @@ std::string TempDir::MakeDir(std::string_view relative) const {
 
 namespace {
 
-// A C stream on the path. On Windows through the wide name: a narrow one
-// goes through the ANSI code page, which may lack the name's characters.
+// An open stream, closed as it goes.
 struct Stream {
-  Stream(const std::string &path, const char *mode) {
-#if defined(_WIN32)
-    const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    file = ::_wfopen(FsPath(path).c_str(), wideMode.c_str());
-#else
-    file = std::fopen(FsPath(path).c_str(), mode);
-#endif
-  }
+  Stream(const std::string &path, const char *mode) : file(OpenStream(path, mode)) {}
   ~Stream() {
     if (file != nullptr) std::fclose(file);
   }

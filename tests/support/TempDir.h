@@ -5,6 +5,7 @@
 // is "<dir>/sub/a.seq" on POSIX and "<dir>\sub\a.seq" on Windows.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -41,6 +42,11 @@ class TempDir {
 // The path of a UTF-8 text, for std::filesystem and the streams (on
 // Windows a full path, long ones in the \\?\ form).
 std::filesystem::path FsPath(const std::string &path);
+
+// A C stream on the path, opened with `mode` as fopen takes it ("rb",
+// "wb"); null when it cannot be. On Windows by the wide name: a narrow one
+// goes through the ANSI code page, which may lack the name's characters.
+std::FILE *OpenStream(const std::string &path, const char *mode);
 
 std::string ReadBytes(const std::string &path);
 void WriteBytes(const std::string &path, std::string_view bytes);

@@ -28,6 +28,8 @@ void MakeRemovable(const fs::path &root) {
 
 fs::path FsPath(const std::string &path) { return fs::path(std::u8string(path.begin(), path.end())); }
 
+std::FILE *OpenStream(const std::string &path, const char *mode) { return std::fopen(path.c_str(), mode); }
+
 TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "tidewell-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -27,6 +27,11 @@ fs::path FsPath(const std::string &path) {
   return fs::path(full);
 }
 
+std::FILE *OpenStream(const std::string &path, const char *mode) {
+  const std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+  return ::_wfopen(FsPath(path).c_str(), wideMode.c_str());
+}
+
 TempDir::TempDir() {
   std::random_device random;
   for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {

@@ -199,11 +199,8 @@ Status Directory::CheckNotLocked(const std::string &name) const {
   const int fd = owned.Get();
   if (fd < 0) return Status::Ok();
   struct stat st;
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
   const bool locked = sys.fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      sys.getlock(fd, &lock) == 0 && lock.l_type != F_UNLCK;
+                      posix::OtherHoldsLock(fd, F_WRLCK).value_or(false);
   if (locked) return {kErrSharingViolation, 0, posix::kLockedText};
   return Status::Ok();
 }

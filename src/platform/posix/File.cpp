@@ -30,22 +30,33 @@ Status LockFailure(int err) {
   return status;
 }
 
-}  // namespace
-
-Status Lock(int fd, short type) {
+struct flock Range(short type, off_t start, off_t length) {
   struct flock lock = {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
+  lock.l_start = start;
+  lock.l_len = length;
+  return lock;
+}
+
+}  // namespace
+
+Status Lock(int fd, short type, off_t start, off_t length) {
+  const struct flock lock = Range(type, start, length);
   if (sys::Sys().setlock(fd, &lock) == 0) return Status::Ok();
   return LockFailure(errno);
 }
 
+std::optional<bool> OtherHoldsLock(int fd, short type, off_t start, off_t length) {
+  struct flock lock = Range(type, start, length);
+  if (sys::Sys().getlock(fd, &lock) != 0) return std::nullopt;
+  return lock.l_type != F_UNLCK;
+}
+
 Status TestLock(int fd, short type) {
-  struct flock lock = {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  if (sys::Sys().getlock(fd, &lock) != 0) return LockFailure(errno);
-  if (lock.l_type == F_UNLCK) return Status::Ok();
+  const std::optional<bool> held = OtherHoldsLock(fd, type);
+  if (!held) return LockFailure(errno);
+  if (!*held) return Status::Ok();
   return {kErrSharingViolation, 0, kLockedText};
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/Descriptor.h"
@@ -20,11 +21,18 @@ inline constexpr const char *kLockedText = "The file is in use by another proces
 FileId IdOf(const struct stat &st);
 FileState StateOf(const struct stat &st);
 
-// Takes an advisory lock of the open file description, never waiting.
-Status Lock(int fd, short type);
+// Takes an advisory lock of the open file description, never waiting, on
+// `length` bytes from `start` (0: to the end, however far the file grows);
+// F_UNLCK lets it go.
+Status Lock(int fd, short type, off_t start = 0, off_t length = 0);
+
+// Whether another descriptor holds a lock that conflicts with one of
+// `type` on those bytes; nothing (errno set) when the look fails. Takes
+// none.
+std::optional<bool> OtherHoldsLock(int fd, short type, off_t start = 0, off_t length = 0);
 
 // Code 32 when another descriptor holds a lock that conflicts with one of
-// `type`, as Lock would fail; takes none.
+// `type` on the whole file, as Lock would fail; takes none.
 Status TestLock(int fd, short type);
 
 // Syncs fd with the given call (fsync or fdatasync), retrying EINTR. A file

@@ -4,19 +4,13 @@
 
 #include "platform/ErrorCode.h"
 #include "platform/posix/FileOpen.h"
-#include "platform/posix/SysCalls.h"
 
 namespace tw {
 namespace {
 
-struct flock ByteOf(std::uint64_t key, short type) {
-  struct flock lock = {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = static_cast<off_t>(key >> 2);  // any byte a signed offset can name
-  lock.l_len = 1;
-  return lock;
-}
+// The byte of the folder that stands for a result: any byte a signed
+// offset can name.
+off_t ByteOf(std::uint64_t key) { return static_cast<off_t>(key >> 2); }
 
 }  // namespace
 
@@ -26,22 +20,18 @@ Status ResultLock::Take(const Directory &folder, const std::string &resultName, 
   const int dirfd = folder.fd_.Get();
   // A folder opens for reading only: a read lock, then the look for any
   // other run's.
-  const struct flock mine = ByteOf(key, F_RDLCK);
-  if (sys::Sys().setlock(dirfd, &mine) != 0) return Status::Ok();
+  if (!posix::Lock(dirfd, F_RDLCK, ByteOf(key), 1).ok()) return Status::Ok();
   lock.folder_ = &folder;
   lock.key_ = key;
-  struct flock other = ByteOf(key, F_WRLCK);
-  if (sys::Sys().getlock(dirfd, &other) == 0 && other.l_type == F_UNLCK) return Status::Ok();
+  const std::optional<bool> other = posix::OtherHoldsLock(dirfd, F_WRLCK, ByteOf(key), 1);
+  if (other && !*other) return Status::Ok();
   lock.Release();
   return {kErrSharingViolation, 0, posix::kLockedText};
 }
 
 void ResultLock::Release() noexcept {
   if (folder_ == nullptr) return;
-  if (folder_->IsOpen()) {
-    const struct flock unlock = ByteOf(key_, F_UNLCK);
-    sys::Sys().setlock(folder_->fd_.Get(), &unlock);
-  }
+  if (folder_->IsOpen()) posix::Lock(folder_->fd_.Get(), F_UNLCK, ByteOf(key_), 1);
   folder_ = nullptr;
 }
 

@@ -36,13 +36,7 @@ SignalHold::SignalHold() {
   }
 }
 
-SignalHold::~SignalHold() { Release(); }
-
 bool SignalHold::Pending() const { return pending != 0; }
-
-void SignalHold::EndAsAsked() {
-  if (pending != 0) Release();
-}
 
 void SignalHold::Release() {
   if (released_) return;

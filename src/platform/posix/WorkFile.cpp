@@ -183,12 +183,9 @@ Status WorkFile::CheckLeftover(const Directory &folder, const std::string &prefi
   Descriptor fd;
   FileState state;
   if (!IsUniqueName(name, prefix) || !OpenLeftover(folder.fd_.Get(), name, fd, state)) return Status::Ok();
-  struct flock lock = {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  const bool got = sys::Sys().getlock(fd.Get(), &lock) == 0;
-  if (got && lock.l_type != F_UNLCK) return {kErrSharingViolation, 0, posix::kLockedText};
-  isLeftover = got;
+  const std::optional<bool> held = posix::OtherHoldsLock(fd.Get(), F_WRLCK);
+  if (held.value_or(false)) return {kErrSharingViolation, 0, posix::kLockedText};
+  isLeftover = held.has_value();
   return Status::Ok();
 }
 

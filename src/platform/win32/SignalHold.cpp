@@ -26,13 +26,7 @@ SignalHold::SignalHold() {
   ::SetConsoleCtrlHandler(Remember, TRUE);
 }
 
-SignalHold::~SignalHold() { Release(); }
-
 bool SignalHold::Pending() const { return ::InterlockedCompareExchange(&pending, 0, 0) != 0; }
-
-void SignalHold::EndAsAsked() {
-  if (Pending()) Release();
-}
 
 void SignalHold::Release() {
   if (released_) return;
